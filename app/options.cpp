@@ -1,0 +1,1 @@
+// placeholder until the program's options land

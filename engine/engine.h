@@ -1,0 +1,176 @@
+// Engine: one running game world — time, the active scene and the kept-across-scenes nodes, the
+// frame loop, routines, tags, deferred destruction, scene loading and the services.
+//
+// Frame order:
+//   input → scene activation due → before_first_frame for new scripts → fixed physics steps
+//   (every_physics_step, physics world step with its contact hooks) → every_frame → routines and
+//   invoke_later that are due → after_every_frame → render → end_of_frame routines → deferred
+//   destroys and scene replacement.
+//
+// One engine runs at a time; Engine::current() is it, for the class-wide look-ups scripts make.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/random.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene.h"
+#include "engine/scene_load.h"
+#include "engine/scene_node.h"
+#include "engine/services/memory_pref_store.h"
+#include "engine/services/services.h"
+#include "engine/tag_index.h"
+#include "engine/template.h"
+#include "engine/time.h"
+
+namespace vk {
+
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+struct EngineConfig {
+    bool fixed_step = false;   // every frame exactly 1/60 s: deterministic headless runs
+    uint64_t seed = 1;         // for Random
+    bool debug_build = false;  // the game's debug-build behaviour (a runtime setting)
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+
+    // --- frames ---
+    void run_frame();                           // fixed 1/60 s, or the wall clock since last frame
+    void step_frame(double real_seconds);       // a frame of the given real length (tests)
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void set_time_scale(float scale);
+    float time_scale() const { return time_.time_scale; }
+    bool fixed_step() const { return config_.fixed_step; }
+    bool debug_build() const { return config_.debug_build; }
+    void set_debug_build(bool debug) { config_.debug_build = debug; }
+    Random& random() { return random_; }
+
+    // Seams for the layers above: input polling, the physics world step, drawing.
+    void set_input_hook(std::function<void()> hook) { input_hook_ = std::move(hook); }
+    void set_physics_hook(std::function<void(float)> hook) { physics_hook_ = std::move(hook); }
+    void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
+
+    // --- scenes ---
+    void register_scene(std::string name, SceneBuilder builder);
+    bool has_scene(std::string_view name) const;
+    std::vector<std::string> scene_names() const;
+    // Replaces the active scene at the end of this frame. False (and a log line) for an unknown name.
+    bool load_scene(std::string_view name);
+    // Prepares the scene over the next frames; nullptr (and a log line) for an unknown name.
+    std::shared_ptr<SceneLoad> load_scene_async(std::string_view name, bool allow_activation = true);
+    Scene& active_scene() { return *active_scene_; }
+    const std::string& active_scene_name() const { return active_scene_->name(); }
+    Scene& kept_scene() { return *kept_scene_; }
+
+    // --- nodes ---
+    SceneNode* create_node(std::string name);  // a root of the active scene
+    SceneNode* spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                     SceneNode* parent = nullptr);
+    SceneNode* spawn(const Template& tmpl, SceneNode* parent = nullptr);
+    void destroy(SceneNode* node);  // at the end of the frame
+    void destroy(Script* script);
+    void keep_across_scenes(SceneNode* node);
+    SceneNode* find_with_tag(std::string_view tag) const { return tags_.first_active(tag); }
+    std::vector<SceneNode*> find_all_with_tag(std::string_view tag) const {
+        return tags_.all_active(tag);
+    }
+    SceneNode* find_by_name(std::string_view name) const;  // the first active node of that name
+    TagIndex& tags() { return tags_; }
+
+    // Every live script of type T on an active node, in creation order.
+    template <typename T>
+    std::vector<T*> find_scripts() const {
+        std::vector<T*> found;
+        for (Script* script : scripts_)
+            if (script && script->node().active_in_hierarchy())
+                if (auto* typed = dynamic_cast<T*>(script)) found.push_back(typed);
+        return found;
+    }
+    size_t script_count() const;
+
+    // --- routines ---
+    RoutineScheduler& scheduler() { return scheduler_; }
+
+    // --- services ---
+    Services& services() { return services_; }
+    PrefStore& prefs() { return *services_.prefs; }
+
+private:
+    friend class SceneNode;
+    friend class Script;
+
+    void register_script(Script* script);
+    void unregister_script(Script* script);
+    void queue_start(Script* script);
+
+    void advance_async_load();
+    void start_new_scripts();
+    void run_physics_steps();
+    template <typename Hook>
+    void dispatch(Hook hook);
+    void flush_destroys();
+    void run_destroy_hooks(SceneNode* node);
+    void destroy_node_now(SceneNode* node);
+    void destroy_script_now(Script* script);
+    void apply_scene_change();
+    std::unique_ptr<Scene> build_scene(const std::string& name);
+    void replace_active_scene(std::unique_ptr<Scene> next);
+    void unload_scene(Scene& scene);
+    void compact_scripts();
+
+    EngineConfig config_;
+    Time time_;
+    Random random_;
+    RoutineScheduler scheduler_;
+    TagIndex tags_;
+    MemoryPrefStore fallback_prefs_;
+    Services services_;
+
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::unique_ptr<Scene> active_scene_;
+    std::unique_ptr<Scene> kept_scene_;
+    std::unique_ptr<Scene> staging_scene_;   // where spawned copies are built before they go live
+    std::string pending_scene_;              // a synchronous load asked for this frame
+    std::shared_ptr<SceneLoad> async_load_;
+    std::unique_ptr<Scene> async_scene_;     // the prepared scene of async_load_
+
+    std::vector<Script*> scripts_;           // creation order; nullptr where one was destroyed
+    size_t destroyed_script_slots_ = 0;
+    std::vector<Ref<Script>> start_queue_;
+    std::vector<Ref<SceneNode>> node_destroy_queue_;
+    std::vector<Ref<Script>> script_destroy_queue_;
+    uint64_t physics_ticks_ = 0;
+
+    std::function<void()> input_hook_;
+    std::function<void(float)> physics_hook_;
+    std::function<void()> render_hook_;
+
+    std::chrono::steady_clock::time_point last_frame_clock_{};
+    bool has_frame_clock_ = false;
+};
+
+// Class-wide look-ups on the running engine, as scripts use them.
+Engine& engine();
+SceneNode* find_with_tag(std::string_view tag);
+std::vector<SceneNode*> find_all_with_tag(std::string_view tag);
+SceneNode* spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                 SceneNode* parent = nullptr);
+void destroy(SceneNode* node);
+void destroy(Script* script);
+
+}  // namespace vk

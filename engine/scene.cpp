@@ -1,0 +1,25 @@
+#include "engine/scene.h"
+
+#include "engine/engine.h"
+
+namespace vk {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+Scene::~Scene() { roots_.clear(); }
+
+SceneNode* Scene::create_node(std::string name) {
+    auto owned = std::unique_ptr<SceneNode>(new SceneNode(*this, std::move(name)));
+    SceneNode* node = owned.get();
+    roots_.push_back(std::move(owned));
+    if (live_) node->propagate_activate();
+    return node;
+}
+
+SceneNode* Scene::find_root(std::string_view name) const {
+    for (const auto& root : roots_)
+        if (root->name() == name) return root.get();
+    return nullptr;
+}
+
+}  // namespace vk

@@ -1,0 +1,42 @@
+// Scene: the root nodes of one loaded scene. A scene is "live" once it is the active scene (or the
+// kept-across-scenes holder); nodes of a scene that is still being built are never active.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene_node.h"
+
+namespace vk {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return *engine_; }
+    bool is_live() const { return live_; }
+
+    SceneNode* create_node(std::string name);
+    size_t root_count() const { return roots_.size(); }
+    SceneNode* root(size_t index) const { return roots_[index].get(); }
+    SceneNode* find_root(std::string_view name) const;
+
+private:
+    friend class Engine;
+    friend class SceneNode;
+
+    Engine* engine_;
+    std::string name_;
+    bool live_ = false;
+    std::vector<std::unique_ptr<SceneNode>> roots_;
+};
+
+}  // namespace vk

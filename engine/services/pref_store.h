@@ -1,0 +1,47 @@
+// The preference store: every value the game remembers between runs, by key.
+//
+// A key holds one kind of value (32-bit int, 32-bit float or string). A missing key reads as the
+// kind's zero unless the reader passes a default. Reading a key as another kind than it holds gives
+// the reader's default and a log line; it never throws and never changes the stored value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vk {
+
+enum class PrefKind { Int, Float, String };
+
+using PrefValue = std::variant<int, float, std::string>;
+
+const char* pref_kind_name(PrefKind kind);
+PrefKind pref_kind_of(const PrefValue& value);
+
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+
+    bool has(std::string_view key) const { return read(key).has_value(); }
+    std::optional<PrefKind> kind_of(std::string_view key) const;
+
+    int get_int(std::string_view key, int fallback = 0) const;
+    float get_float(std::string_view key, float fallback = 0.0f) const;
+    std::string get_string(std::string_view key, std::string fallback = {}) const;
+
+    void set_int(std::string_view key, int value) { write(key, value); }
+    void set_float(std::string_view key, float value) { write(key, value); }
+    void set_string(std::string_view key, std::string value) { write(key, std::move(value)); }
+
+    virtual void remove(std::string_view key) = 0;
+    // Makes every write so far durable against power loss, not only against a crash.
+    virtual void flush() = 0;
+
+    // The raw value, or nothing when the key is missing.
+    virtual std::optional<PrefValue> read(std::string_view key) const = 0;
+    // Stores a value; a key that held another kind now holds this one.
+    virtual void write(std::string_view key, PrefValue value) = 0;
+};
+
+}  // namespace vk

@@ -1,0 +1,421 @@
+#include "platform/sqlite_pref_store.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/services/memory_pref_store.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+void SqliteDbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteStatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+namespace {
+
+// `value` has no declared type, hence no affinity: each value keeps the storage class it was
+// bound with, so "007" stays text and 7 stays an integer.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+
+// Another copy of the game may hold the lock for a moment; wait briefly rather than fail.
+constexpr int kBusyTimeoutMs = 250;
+
+// Keys and kinds can come from a damaged file: keep log lines short and printable.
+std::string printable(std::string_view text) {
+    constexpr size_t kMax = 64;
+    std::string out;
+    for (char c : text.substr(0, kMax)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
+std::string_view column_text(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    if (!text) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(row, column))};
+}
+
+bool is_damage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string describe(sqlite3* db, int rc) {
+    std::string text = sqlite3_errstr(rc);
+    const char* detail = db ? sqlite3_errmsg(db) : nullptr;
+    if (detail && text != detail) text += std::string(": ") + detail;
+    return text;
+}
+
+// The value of one row, or nothing with `problem` set when it does not fit its kind.
+std::optional<PrefValue> decode_value(sqlite3_stmt* row, std::string& problem) {
+    const int type = sqlite3_column_type(row, 2);
+    const std::string_view kind = column_text(row, 1);
+    if (kind == pref_kind_name(PrefKind::Int)) {
+        if (type != SQLITE_INTEGER) {
+            problem = "an int that is not stored as an integer";
+            return std::nullopt;
+        }
+        const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+        if (v < INT32_MIN || v > INT32_MAX) {
+            problem = "the int " + std::to_string(v) + " does not fit in 32 bits";
+            return std::nullopt;
+        }
+        return PrefValue(static_cast<int>(v));
+    }
+    if (kind == pref_kind_name(PrefKind::Float)) {
+        // SQLite cannot store NaN and keeps NULL instead.
+        if (type == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+        if (type != SQLITE_FLOAT) {
+            problem = "a float that is not stored as a real";
+            return std::nullopt;
+        }
+        const double v = sqlite3_column_double(row, 2);
+        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+            problem = "the float " + std::to_string(v) + " does not fit in 32 bits";
+            return std::nullopt;
+        }
+        return PrefValue(static_cast<float>(v));
+    }
+    if (kind == pref_kind_name(PrefKind::String)) {
+        if (type != SQLITE_TEXT) {
+            problem = "a string that is not stored as text";
+            return std::nullopt;
+        }
+        return PrefValue(std::string(column_text(row, 2)));
+    }
+    problem = "the unknown kind '" + printable(kind) + "'";
+    return std::nullopt;
+}
+
+// Reads every row that decodes into `out` and logs the others. Returns the first error; the rows
+// read before it are kept.
+int load_rows(sqlite3* db, std::map<std::string, PrefValue, std::less<>>& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
+    SqliteStatement select(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT) {
+            Log::warning("saved progress: ignored a row whose key is not text");
+            continue;
+        }
+        std::string key(column_text(raw, 0));
+        std::string problem;
+        auto value = decode_value(raw, problem);
+        if (!value) {
+            Log::warning("saved key '" + printable(key) + "' ignored: it holds " + problem);
+            continue;
+        }
+        out.insert_or_assign(std::move(key), std::move(*value));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs a pragma and returns its first result as text.
+int first_result(sqlite3* db, const char* sql, std::string& result) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    SqliteStatement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        result = column_text(raw, 0);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string local_timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+fs::path with_suffix(const fs::path& path, std::string_view suffix) {
+    fs::path out = path;
+    out += std::string(suffix);
+    return out;
+}
+
+// SQLite keeps its log and lock index next to the file; they belong to it and move with it, or a
+// fresh file would replay the old log.
+constexpr std::string_view kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Renames a damaged store and its side files next to it. Returns the new name, or an empty path
+// with `error` set.
+fs::path move_aside(const fs::path& path, std::string& error) {
+    const std::string base = ".damaged-" + local_timestamp();
+    fs::path target = with_suffix(path, base);
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(with_suffix(target, "-wal"), ec); ++n)
+        target = with_suffix(path, base + "-" + std::to_string(n));
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (std::string_view side : kSideFiles) {
+        const fs::path from = with_suffix(path, side);
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, with_suffix(target, side), ec);
+        if (ec) {
+            error = "cannot move " + from.string() + ": " + ec.message();
+            return {};
+        }
+    }
+    return target;
+}
+
+OpenedPrefStore in_memory(const std::map<std::string, PrefValue, std::less<>>& values,
+                          std::string message) {
+    auto store = std::make_unique<MemoryPrefStore>();
+    for (const auto& [key, value] : values) store->write(key, value);
+    if (!values.empty())
+        message += " " + std::to_string(values.size()) + " saved values were loaded for this run.";
+    Log::error(message);
+    return {std::move(store), false, std::move(message)};
+}
+
+}  // namespace
+
+SqlitePrefStore::~SqlitePrefStore() = default;
+
+SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
+    OpenAttempt attempt;
+    auto fail = [&attempt](int rc, std::string reason) {
+        attempt.store.reset();
+        attempt.problem = is_damage(rc) ? OpenProblem::Damaged : OpenProblem::Unavailable;
+        attempt.reason = std::move(reason);
+        return std::move(attempt);
+    };
+
+    attempt.store.reset(new SqlitePrefStore());
+    SqlitePrefStore& store = *attempt.store;
+    store.path_ = path;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    store.db_.reset(db);  // a handle comes back even on failure and must be closed
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+
+    // The first read of a file that is not a database fails here; a damaged one lists its faults.
+    std::string check;
+    rc = first_result(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    if (check != "ok") return fail(SQLITE_CORRUPT, "the check found: " + printable(check));
+
+    std::string mode;
+    rc = first_result(db, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    store.wal_ = mode == "wal";
+    if (!store.wal_)
+        Log::warning("saved progress: no write-ahead log on this file system (journal mode '" +
+                     printable(mode) + "'), every save is synced instead");
+    // In WAL mode a NORMAL commit is in the log (the OS has it) when the write returns, which
+    // survives the process dying; without WAL, FULL keeps every commit safe on its own.
+    rc = exec(db, store.wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = exec(db, kCreateTable);
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, kUpsert, -1, &raw, nullptr);
+    store.upsert_.reset(raw);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, kDelete, -1, &raw, nullptr);
+        store.delete_.reset(raw);
+    }
+    // A database of some other program can hold a table of that name with other columns.
+    if (rc != SQLITE_OK) return fail(rc, "not a store of this game: " + describe(db, rc));
+
+    rc = load_rows(db, store.cache_);
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    return attempt;
+}
+
+SqlitePrefStore::Values SqlitePrefStore::read_what_survives(const fs::path& path) {
+    Values values;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    SqliteDb db(raw);
+    if (rc != SQLITE_OK) return values;
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    load_rows(raw, values);
+    return values;
+}
+
+std::optional<PrefValue> SqlitePrefStore::read(std::string_view key) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqlitePrefStore::write(std::string_view key, PrefValue value) {
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        it = cache_.emplace(std::string(key), std::move(value)).first;
+    else
+        it->second = std::move(value);
+    note_result(store_row(key, it->second), key);
+}
+
+void SqlitePrefStore::remove(std::string_view key) {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) cache_.erase(it);
+    // Deleted even when not cached, so a row that did not decode goes too.
+    note_result(delete_row(key), key);
+}
+
+void SqlitePrefStore::flush() {
+    retry_unsaved();
+    if (!unsaved_.empty()) {
+        Log::warning("saved progress: " + std::to_string(unsaved_.size()) +
+                     " values still could not be written to " + path_.string());
+    }
+    // Without WAL every commit was synced already.
+    if (!wal_) return;
+    // NORMAL commits are in the log but not synced. A FULL checkpoint syncs the log, copies it into
+    // the main file and syncs that, so everything so far survives a power cut. It costs a few
+    // fsyncs, which is why only the moments that ask for it pay them.
+    const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr,
+                                             nullptr);
+    if (rc != SQLITE_OK)
+        Log::warning("saved progress: could not flush " + path_.string() + ": " +
+                     describe(db_.get(), rc));
+}
+
+int SqlitePrefStore::store_row(std::string_view key, const PrefValue& value) {
+    sqlite3_stmt* s = upsert_.get();
+    // A null pointer would bind NULL rather than the empty key.
+    sqlite3_bind_text64(s, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+    const PrefKind kind = pref_kind_of(value);
+    sqlite3_bind_text(s, 2, pref_kind_name(kind), -1, SQLITE_STATIC);
+    switch (kind) {
+        case PrefKind::Int: sqlite3_bind_int(s, 3, std::get<int>(value)); break;
+        case PrefKind::Float: sqlite3_bind_double(s, 3, std::get<float>(value)); break;
+        case PrefKind::String: {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+    }
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);  // the bound texts are not ours to keep
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqlitePrefStore::delete_row(std::string_view key) {
+    sqlite3_stmt* s = delete_.get();
+    sqlite3_bind_text64(s, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SqlitePrefStore::retry_unsaved() {
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        auto cached = cache_.find(*it);
+        const int rc = cached != cache_.end() ? store_row(*it, cached->second) : delete_row(*it);
+        if (rc != SQLITE_OK) return;  // still failing: the next save tries again
+        it = unsaved_.erase(it);
+    }
+}
+
+void SqlitePrefStore::note_result(int rc, std::string_view key) {
+    if (rc != SQLITE_OK) {
+        unsaved_.emplace(key);
+        // Once per streak: a full disk would otherwise log every save.
+        if (!failing_)
+            Log::error("saved progress: could not write '" + printable(key) + "' to " +
+                       path_.string() + " (" + describe(db_.get(), rc) +
+                       "); it is kept for this run and saving will be retried");
+        failing_ = true;
+        return;
+    }
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    if (!unsaved_.empty()) retry_unsaved();
+    if (failing_ && unsaved_.empty()) {
+        failing_ = false;
+        Log::write("saved progress: writing to " + path_.string() + " works again");
+    }
+}
+
+OpenedPrefStore open_pref_store(const fs::path& path) {
+    using Problem = SqlitePrefStore::OpenProblem;
+    const std::string where = path.string();
+
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        return in_memory({}, "Cannot create the folder for saved progress " +
+                                 path.parent_path().string() + " (" + ec.message() +
+                                 "): progress will not be kept after this run.");
+    }
+
+    auto attempt = SqlitePrefStore::open(path);
+    if (attempt.problem == Problem::None) return {std::move(attempt.store), true, {}};
+
+    // Whatever still reads is offered for this run or carried into the fresh store.
+    auto survivors = SqlitePrefStore::read_what_survives(path);
+    if (attempt.problem == Problem::Unavailable) {
+        return in_memory(survivors, "Cannot save progress to " + where + " (" + attempt.reason +
+                                        "): progress will not be kept after this run.");
+    }
+
+    std::string move_error;
+    const fs::path aside = move_aside(path, move_error);
+    if (aside.empty()) {
+        return in_memory(survivors, "Saved progress in " + where + " is damaged (" +
+                                        attempt.reason + ") and could not be moved aside (" +
+                                        move_error +
+                                        "): progress will not be kept after this run.");
+    }
+    auto fresh = SqlitePrefStore::open(path);
+    if (fresh.problem != Problem::None) {
+        return in_memory(survivors, "Saved progress in " + where + " was damaged (" +
+                                        attempt.reason + ") and was kept as " + aside.string() +
+                                        "; a new store could not be started (" + fresh.reason +
+                                        "): progress will not be kept after this run.");
+    }
+    for (const auto& [key, value] : survivors) fresh.store->write(key, value);
+    std::string message = "Saved progress in " + where + " was damaged (" + attempt.reason +
+                          "). It was kept as " + aside.string() + " and a new store was started";
+    message += survivors.empty()
+                   ? "."
+                   : "; " + std::to_string(survivors.size()) + " saved values were recovered.";
+    Log::error(message);
+    return {std::move(fresh.store), true, std::move(message)};
+}
+
+}  // namespace vk

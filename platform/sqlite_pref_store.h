@@ -1,0 +1,91 @@
+// The preference store on disk: one SQLite file holding a table of (key, kind, value).
+//
+// Every write is its own committed transaction in WAL mode, so a value survives the process being
+// killed the moment the write returns; `flush` also makes it survive a power cut. Reads come from
+// a cache loaded at open. Rows that do not decode read as missing (with a log line) and stay in the
+// file untouched until the key is written again. A failed write keeps the value for the run and is
+// retried on later writes and on `flush`.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/services/pref_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vk {
+
+struct SqliteDbCloser {
+    void operator()(sqlite3* db) const;
+};
+struct SqliteStatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+};
+using SqliteDb = std::unique_ptr<sqlite3, SqliteDbCloser>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
+
+struct OpenedPrefStore {
+    std::unique_ptr<PrefStore> store;  // never null
+    bool persistent = false;           // false: values live only for this run
+    std::string message;               // what went wrong, for the player; empty when all is well
+};
+
+// Opens the store at `path`, creating it and its folders when missing. Never fails: a damaged file
+// is moved aside (renamed with a ".damaged-YYYYMMDD-HHMMSS" suffix) and a fresh store started with
+// whatever values could still be read from it; a location that cannot be written gives an
+// in-memory store holding whatever could be read there. Both cases fill `message` and log it.
+OpenedPrefStore open_pref_store(const std::filesystem::path& path);
+
+class SqlitePrefStore final : public PrefStore {
+public:
+    ~SqlitePrefStore() override;
+    SqlitePrefStore(const SqlitePrefStore&) = delete;
+    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+    void remove(std::string_view key) override;
+    void flush() override;
+    std::optional<PrefValue> read(std::string_view key) const override;
+    void write(std::string_view key, PrefValue value) override;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Keys whose latest value (or removal) has not reached the file yet.
+    size_t unsaved_count() const { return unsaved_.size(); }
+
+private:
+    friend OpenedPrefStore open_pref_store(const std::filesystem::path& path);
+
+    using Values = std::map<std::string, PrefValue, std::less<>>;
+
+    enum class OpenProblem { None, Damaged, Unavailable };
+    struct OpenAttempt {
+        std::unique_ptr<SqlitePrefStore> store;  // set when problem is None
+        OpenProblem problem = OpenProblem::None;
+        std::string reason;
+    };
+
+    SqlitePrefStore() = default;
+    static OpenAttempt open(const std::filesystem::path& path);
+    // Best effort, read-only: the values that still decode in a file we cannot use.
+    static Values read_what_survives(const std::filesystem::path& path);
+
+    int store_row(std::string_view key, const PrefValue& value);
+    int delete_row(std::string_view key);
+    void retry_unsaved();
+    void note_result(int rc, std::string_view key);
+
+    std::filesystem::path path_;
+    SqliteDb db_;
+    SqliteStatement upsert_;
+    SqliteStatement delete_;
+    bool wal_ = false;     // commits are not synced: flush checkpoints
+    bool failing_ = false;  // the last attempt to save failed; logged once per streak
+    Values cache_;
+    std::set<std::string, std::less<>> unsaved_;
+};
+
+}  // namespace vk
