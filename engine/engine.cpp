@@ -99,6 +99,8 @@ void Engine::run_frame() {
     const auto now = std::chrono::steady_clock::now();
     double seconds = Time::kFixedFrame;
     if (has_frame_clock_) seconds = std::chrono::duration<double>(now - last_frame_clock_).count();
+    // A stall (a debugger, a dragged window) counts as one long frame, not as a jump.
+    seconds = std::min(seconds, Time::kMaxFrame);
     last_frame_clock_ = now;
     has_frame_clock_ = true;
     step_frame(seconds);
@@ -108,7 +110,7 @@ void Engine::step_frame(double real_seconds) {
     if (!std::isfinite(real_seconds) || real_seconds < 0.0) real_seconds = 0.0;
     ++time_.frame;
     time_.real_time += real_seconds;
-    time_.unscaled_delta = static_cast<float>(std::min(real_seconds, Time::kMaxFrame));
+    time_.unscaled_delta = static_cast<float>(real_seconds);
     time_.delta = time_.unscaled_delta * time_.time_scale;
     time_.game_time += time_.delta;
 

@@ -49,8 +49,8 @@ public:
     static Engine* current();
 
     // --- frames ---
-    void run_frame();                           // fixed 1/60 s, or the wall clock since last frame
-    void step_frame(double real_seconds);       // a frame of the given real length (tests)
+    void run_frame();                      // fixed 1/60 s, or the wall clock since the last frame
+    void step_frame(double real_seconds);  // a frame of exactly this real length (tests, flows)
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     void set_time_scale(float scale);
