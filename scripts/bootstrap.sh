@@ -10,6 +10,7 @@ packages=(
     libturbojpeg0-dev nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
+    clang libclang-rt-14-dev
 )
 
 missing=()
