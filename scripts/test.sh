@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite twice: a normal build and an
-# AddressSanitizer + UBSan build.
+# Installs what is missing, builds, and runs the whole test suite twice — a normal build and an
+# AddressSanitizer + UBSan build — then gives every fuzz target a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +14,21 @@ for preset in default asan; do
     echo "== $preset: tests"
     ctest --preset "$preset" -j "$jobs"
 done
+
+if ls fuzz/*.cpp >/dev/null 2>&1; then
+    echo "== fuzz: build and a short run of each target"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs"
+    seconds=${VK_FUZZ_SECONDS:-15}
+    for source in fuzz/*.cpp; do
+        name=$(basename "$source" .cpp)
+        corpus=$(mktemp -d)
+        seeds=()
+        [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+        echo "-- $name (${seconds}s)"
+        "./build/fuzz/$name" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" \
+            >"$corpus.log" 2>&1 || { tail -50 "$corpus.log"; exit 1; }
+        rm -rf "$corpus" "$corpus.log"
+    done
+fi
+echo "all tests passed"
