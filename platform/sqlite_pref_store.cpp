@@ -16,7 +16,9 @@ namespace vk {
 
 namespace fs = std::filesystem;
 
-void SqliteDbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteDbCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 void SqliteStatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
@@ -41,7 +43,12 @@ constexpr int kBusyTimeoutMs = 250;
 std::string printable(std::string_view text) {
     constexpr size_t kMax = 64;
     std::string out;
-    for (char c : text.substr(0, kMax)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    for (char c : text.substr(0, kMax)) {
+        if (c == '\n' || c == '\t')
+            out += ' ';
+        else
+            out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
     if (text.size() > kMax) out += "...";
     return out;
 }
@@ -129,7 +136,9 @@ int load_rows(sqlite3* db, std::map<std::string, PrefValue, std::less<>>& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Runs a pragma and returns its first result as text.
 int first_result(sqlite3* db, const char* sql, std::string& result) {
@@ -189,10 +198,27 @@ fs::path move_aside(const fs::path& path, std::string& error) {
     return target;
 }
 
+// "file:" + the path with the characters URIs reserve escaped.
+std::string immutable_uri(const fs::path& path) {
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 OpenedPrefStore in_memory(const std::map<std::string, PrefValue, std::less<>>& values,
                           std::string message) {
     auto store = std::make_unique<MemoryPrefStore>();
-    for (const auto& [key, value] : values) store->write(key, value);
+    for (const auto& [key, value] : values)
+        store->write(key, value);
     if (!values.empty())
         message += " " + std::to_string(values.size()) + " saved values were loaded for this run.";
     Log::error(message);
@@ -216,9 +242,9 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
     SqlitePrefStore& store = *attempt.store;
     store.path_ = path;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     store.db_.reset(db);  // a handle comes back even on failure and must be closed
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
     sqlite3_extended_result_codes(db, 1);
@@ -230,6 +256,20 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
     rc = first_result(db, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
     if (check != "ok") return fail(SQLITE_CORRUPT, "the check found: " + printable(check));
+
+    // A database of some other program can hold a table of that name with other columns; find
+    // out before changing anything in the file.
+    std::string ours;
+    rc = first_result(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", ours);
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    if (ours != "0") {
+        for (const char* sql : {kSelectAll, kUpsert}) {
+            sqlite3_stmt* probe = nullptr;
+            rc = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
+            SqliteStatement owner(probe);
+            if (rc != SQLITE_OK) return fail(rc, "not a store of this game: " + describe(db, rc));
+        }
+    }
 
     std::string mode;
     rc = first_result(db, "PRAGMA journal_mode=WAL", mode);
@@ -251,8 +291,7 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
         rc = sqlite3_prepare_v2(db, kDelete, -1, &raw, nullptr);
         store.delete_.reset(raw);
     }
-    // A database of some other program can hold a table of that name with other columns.
-    if (rc != SQLITE_OK) return fail(rc, "not a store of this game: " + describe(db, rc));
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
 
     rc = load_rows(db, store.cache_);
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
@@ -261,13 +300,18 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
 
 SqlitePrefStore::Values SqlitePrefStore::read_what_survives(const fs::path& path) {
     Values values;
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    SqliteDb db(raw);
-    if (rc != SQLITE_OK) return values;
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    load_rows(raw, values);
+    auto read_from = [&values](const std::string& name, int flags) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_READONLY, nullptr);
+        SqliteDb db(raw);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        return load_rows(raw, values);
+    };
+    if (read_from(path.string(), SQLITE_OPEN_NOMUTEX) == SQLITE_OK || !values.empty())
+        return values;
+    // A WAL file in a folder we cannot write opens only as immutable: what the main file holds.
+    read_from(immutable_uri(path), SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI);
     return values;
 }
 
@@ -304,8 +348,8 @@ void SqlitePrefStore::flush() {
     // NORMAL commits are in the log but not synced. A FULL checkpoint syncs the log, copies it into
     // the main file and syncs that, so everything so far survives a power cut. It costs a few
     // fsyncs, which is why only the moments that ask for it pay them.
-    const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr,
-                                             nullptr);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Log::warning("saved progress: could not flush " + path_.string() + ": " +
                      describe(db_.get(), rc));
@@ -314,13 +358,16 @@ void SqlitePrefStore::flush() {
 int SqlitePrefStore::store_row(std::string_view key, const PrefValue& value) {
     sqlite3_stmt* s = upsert_.get();
     // A null pointer would bind NULL rather than the empty key.
-    sqlite3_bind_text64(s, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(s, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
     const PrefKind kind = pref_kind_of(value);
     sqlite3_bind_text(s, 2, pref_kind_name(kind), -1, SQLITE_STATIC);
     switch (kind) {
-        case PrefKind::Int: sqlite3_bind_int(s, 3, std::get<int>(value)); break;
-        case PrefKind::Float: sqlite3_bind_double(s, 3, std::get<float>(value)); break;
+        case PrefKind::Int:
+            sqlite3_bind_int(s, 3, std::get<int>(value));
+            break;
+        case PrefKind::Float:
+            sqlite3_bind_double(s, 3, std::get<float>(value));
+            break;
         case PrefKind::String: {
             const std::string& text = std::get<std::string>(value);
             sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -335,8 +382,7 @@ int SqlitePrefStore::store_row(std::string_view key, const PrefValue& value) {
 
 int SqlitePrefStore::delete_row(std::string_view key) {
     sqlite3_stmt* s = delete_.get();
-    sqlite3_bind_text64(s, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(s, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -375,6 +421,12 @@ OpenedPrefStore open_pref_store(const fs::path& path) {
     using Problem = SqlitePrefStore::OpenProblem;
     const std::string where = path.string();
 
+    // SQLite would take these as a private temporary or in-memory database and lose everything.
+    if (path.empty() || path == ":memory:") {
+        return in_memory({}, "No file was given for saved progress (\"" + where +
+                                 "\"): progress will not be kept after this run.");
+    }
+
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -408,7 +460,8 @@ OpenedPrefStore open_pref_store(const fs::path& path) {
                                         "; a new store could not be started (" + fresh.reason +
                                         "): progress will not be kept after this run.");
     }
-    for (const auto& [key, value] : survivors) fresh.store->write(key, value);
+    for (const auto& [key, value] : survivors)
+        fresh.store->write(key, value);
     std::string message = "Saved progress in " + where + " was damaged (" + attempt.reason +
                           "). It was kept as " + aside.string() + " and a new store was started";
     message += survivors.empty()

@@ -42,7 +42,7 @@ struct OpenedPrefStore {
 OpenedPrefStore open_pref_store(const std::filesystem::path& path);
 
 class SqlitePrefStore final : public PrefStore {
-public:
+  public:
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
@@ -56,7 +56,7 @@ public:
     // Keys whose latest value (or removal) has not reached the file yet.
     size_t unsaved_count() const { return unsaved_.size(); }
 
-private:
+  private:
     friend OpenedPrefStore open_pref_store(const std::filesystem::path& path);
 
     using Values = std::map<std::string, PrefValue, std::less<>>;
@@ -82,7 +82,7 @@ private:
     SqliteDb db_;
     SqliteStatement upsert_;
     SqliteStatement delete_;
-    bool wal_ = false;     // commits are not synced: flush checkpoints
+    bool wal_ = false;      // commits are not synced: flush checkpoints
     bool failing_ = false;  // the last attempt to save failed; logged once per streak
     Values cache_;
     std::set<std::string, std::less<>> unsaved_;

@@ -6,13 +6,21 @@ namespace vk {
 
 namespace keys {
 
-std::string weapons_unlocked(int car) { return "weapons_unlocked_" + std::to_string(car); }
-std::string characters_unlocked(int car) { return "characters_unlocked_" + std::to_string(car); }
+std::string weapons_unlocked(int car) {
+    return "weapons_unlocked_" + std::to_string(car);
+}
+std::string characters_unlocked(int car) {
+    return "characters_unlocked_" + std::to_string(car);
+}
 std::string weapon_stat(int car, std::string_view stat) {
     return "weapon_" + std::to_string(car) + "_" + std::string(stat);
 }
-std::string weapon_stability(int car) { return "weapon_" + std::to_string(car) + "stability"; }
-std::string video_ads(int offer) { return std::to_string(offer) + "VideoAds"; }
+std::string weapon_stability(int car) {
+    return "weapon_" + std::to_string(car) + "stability";
+}
+std::string video_ads(int offer) {
+    return std::to_string(offer) + "VideoAds";
+}
 std::string level_fail_count(int level) {
     return "level_no_" + std::to_string(level) + "_fail_count";
 }
@@ -87,11 +95,15 @@ constexpr auto kPlainKeys = std::to_array<SavedKeyInfo>({
 // One digit per level and list; position 0 is never read.
 constexpr size_t kStarsLength = 61;
 
-FirstRunValue value(std::string_view key, PrefValue v) { return {std::string(key), std::move(v)}; }
+FirstRunValue value(std::string_view key, PrefValue v) {
+    return {std::string(key), std::move(v)};
+}
 
 }  // namespace
 
-std::span<const SavedKeyInfo> plain_saved_keys() { return kPlainKeys; }
+std::span<const SavedKeyInfo> plain_saved_keys() {
+    return kPlainKeys;
+}
 
 int startup_default_coins(const StartupPrefsOptions& options) {
     if (!options.debug_or_testing_mode) return 10;

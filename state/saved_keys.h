@@ -48,9 +48,9 @@ inline constexpr std::string_view time_offer = "timeOffer";  // 1 once the offer
 inline constexpr std::string_view tank_explosives = "TankExplosives";
 
 // Settings
-inline constexpr std::string_view music_value = "music_value";  // volume 0.0 to 1.0
-inline constexpr std::string_view sound_value = "sound_value";  // volume 0.0 to 1.0
-inline constexpr std::string_view sen_value = "sen_value";      // sensitivity slider
+inline constexpr std::string_view music_value = "music_value";    // volume 0.0 to 1.0
+inline constexpr std::string_view sound_value = "sound_value";    // volume 0.0 to 1.0
+inline constexpr std::string_view sen_value = "sen_value";        // sensitivity slider
 inline constexpr std::string_view control_type = "control_type";  // 0 buttons .. 3 joystick
 inline constexpr std::string_view language_selected = "language_selected";
 inline constexpr std::string_view music_switch = "Music";  // "yes" muted, "no" playing
@@ -86,8 +86,8 @@ std::string weapons_unlocked(int car);     // "weapons_unlocked_3": car owned
 std::string characters_unlocked(int car);  // "characters_unlocked_3": older showroom purchase
 // "weapon_3_clipsize": upgrade level of one stat; `stat` is the row's stat name ("clipsize").
 std::string weapon_stat(int car, std::string_view stat);
-std::string weapon_stability(int car);  // "weapon_3stability": no underscore before the stat
-std::string video_ads(int offer);       // "3VideoAds": videos watched towards offer 3
+std::string weapon_stability(int car);    // "weapon_3stability": no underscore before the stat
+std::string video_ads(int offer);         // "3VideoAds": videos watched towards offer 3
 std::string level_fail_count(int level);  // "level_no_3_fail_count"
 
 // Stat names the upgrade rows use with `weapon_stat`.
