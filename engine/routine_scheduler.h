@@ -153,7 +153,7 @@ struct CompletionAwaiter {
     void await_suspend(std::coroutine_handle<> handle) {
         state->waiters.push_back({context, handle, scheduler_life});
     }
-    const T& await_resume() const { return *state->value; }
+    T await_resume() const { return *state->value; }  // a copy: the completion may be gone after
 };
 
 inline auto TimedRoutine::promise_type::await_transform(WaitSeconds wait) {

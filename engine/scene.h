@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/render_settings.h"
 #include "engine/scene_node.h"
 
 namespace vk {
@@ -28,6 +29,8 @@ public:
     size_t root_count() const { return roots_.size(); }
     SceneNode* root(size_t index) const { return roots_[index].get(); }
     SceneNode* find_root(std::string_view name) const;
+
+    RenderSettings render_settings;  // fog, sky and ambient light of this scene
 
 private:
     friend class Engine;
