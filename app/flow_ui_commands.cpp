@@ -1,0 +1,114 @@
+#include "app/flow_ui_commands.h"
+
+#include <algorithm>
+
+#include "app/flow_commands.h"
+#include "app/flow_values.h"
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_query.h"
+
+namespace vk {
+
+namespace {
+
+// --- press Script.handler [ARG] -----------------------------------------------------------------
+
+struct BoundName {
+    std::string_view script;
+    std::string_view handler;
+};
+
+BoundName split_bound_name(std::string_view word) {
+    const size_t dot = word.find('.');
+    return {word.substr(0, dot), word.substr(dot + 1)};
+}
+
+std::string check_press(const FlowCommand& command) {
+    const std::string& word = command.args[0].text;
+    const size_t dot = word.find('.');
+    if (command.args[0].quoted || dot == std::string::npos || dot == 0 || dot + 1 == word.size())
+        return quoted_for_message(word) + " is not Script.handler";
+    return {};
+}
+
+// The kinds the handler takes on the buttons bound to it, in the buttons' order.
+std::vector<ArgKind> bound_kinds(Engine& engine, BoundName bound) {
+    std::vector<ArgKind> kinds;
+    for (Button* button : engine.find_scripts<Button>()) {
+        for (const ButtonBinding& binding : button->bindings()) {
+            Script* target = binding.target.get();
+            if (!target || target->class_name() != bound.script || binding.handler != bound.handler)
+                continue;
+            const HandlerEntry* entry = target->handlers().find(bound.handler);
+            if (!entry) continue;
+            if (std::find(kinds.begin(), kinds.end(), entry->kind) == kinds.end())
+                kinds.push_back(entry->kind);
+        }
+    }
+    return kinds;
+}
+
+FlowStep run_press(FlowContext& context) {
+    const std::string& word = context.arg(0);
+    const BoundName bound = split_bound_name(word);
+    Engine& engine = context.engine;
+    const std::string none_bound = "no active, interactable button bound to " + word;
+
+    Button* button = nullptr;
+    if (!context.has_arg(1)) {
+        button = find_bound_button(engine, bound.script, bound.handler, std::nullopt);
+    } else {
+        const std::vector<ArgKind> kinds = bound_kinds(engine, bound);
+        std::string why_not;
+        bool any_read = false;
+        for (ArgKind kind : kinds) {
+            auto arg = read_handler_arg(engine, kind, context.arg(1), &why_not);
+            if (!arg) continue;
+            any_read = true;
+            button = find_bound_button(engine, bound.script, bound.handler, arg);
+            if (button) break;
+        }
+        if (!kinds.empty() && !any_read) return context.malformed(word + ": " + why_not);
+    }
+    if (!button)
+        return context.fail_with(
+            none_bound + (context.has_arg(1) ? " with " + quoted_for_message(context.arg(1)) : ""));
+
+    std::string why_not;
+    if (!click_through_ui(engine, *button, &why_not))
+        return context.fail("to click the button '" + button->node().name() + "' bound to " + word,
+                            "it could not be clicked: " + why_not);
+    return FlowStep::next();
+}
+
+// --- expect-text / expect-no-text --------------------------------------------------------------
+
+std::string shown_texts(Engine& engine) {
+    std::string list;
+    for (const std::string& text : active_texts(engine))
+        list += (list.empty() ? "" : ", ") + quoted_for_message(text);
+    return list.empty() ? "no text is shown" : "the texts shown are " + list;
+}
+
+FlowStep run_expect_text(FlowContext& context) {
+    const std::string& text = context.arg(0);
+    if (any_active_text_equals(context.engine, text)) return FlowStep::next();
+    return context.fail("the text " + quoted_for_message(text), shown_texts(context.engine));
+}
+
+FlowStep run_expect_no_text(FlowContext& context) {
+    const std::string& text = context.arg(0);
+    if (!any_active_text_equals(context.engine, text)) return FlowStep::next();
+    return context.fail("no text " + quoted_for_message(text), "it is shown");
+}
+
+}  // namespace
+
+void add_ui_commands(FlowCommandTable& table) {
+    table.add({"press", "press Script.handler [ARG]", 1, 2, check_press, run_press});
+    table.add({"expect-text", "expect-text \"TEXT\"", 1, 1, {}, run_expect_text});
+    table.add({"expect-no-text", "expect-no-text \"TEXT\"", 1, 1, {}, run_expect_no_text});
+}
+
+}  // namespace vk

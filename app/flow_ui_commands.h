@@ -1,0 +1,11 @@
+// The flow commands that go through the UI: `press` clicks a bound button as a player would,
+// `expect-text` / `expect-no-text` read what the active texts show.
+#pragma once
+
+namespace vk {
+
+class FlowCommandTable;
+
+void add_ui_commands(FlowCommandTable& table);
+
+}  // namespace vk

@@ -1,0 +1,26 @@
+// Frontend: what runs the engine's frames for the player — input in, pictures out, pacing. The
+// headless one runs the same game without a window; the window front-end plugs in here too.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vk {
+
+class Engine;
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // Runs one engine frame with this front-end's input, drawing and pacing. False once the run
+    // must end (window closed, Ctrl-C), in which case no frame was run.
+    virtual bool run_frame(Engine& engine) = 0;
+
+    // Saves what is on screen as PNG. Without a window there is nothing to save: true, no file.
+    virtual bool save_screenshot(const std::filesystem::path& file, std::string* why_not) = 0;
+
+    virtual bool has_window() const = 0;
+};
+
+}  // namespace vk

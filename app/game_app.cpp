@@ -1,0 +1,103 @@
+#include "app/game_app.h"
+
+#include "app/demo_run.h"
+#include "app/flow_runner.h"
+#include "app/headless_frontend.h"
+#include "app/paths.h"
+#include "app/scene_dump.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/sqlite_pref_store.h"
+#include "scenes/all_scenes.h"
+
+namespace vk {
+
+std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note) {
+    if (!options.headless)
+        *note = "vorrakin: no window front-end in this build yet; running headless";
+    // Fixed-step runs are for tests and measurements: as fast as the machine goes.
+    return std::make_unique<HeadlessFrontend>(!options.fixed_step);
+}
+
+namespace {
+
+OpenedPrefStore open_progress(const Options& options) {
+    std::optional<std::filesystem::path> path = options.prefs_path;
+    if (!path) path = default_progress_path();
+    if (path) return open_pref_store(*path);
+    OpenedPrefStore opened;
+    opened.store = std::make_unique<MemoryPrefStore>();
+    opened.message =
+        "no home folder (HOME and XDG_DATA_HOME are unset): progress is kept only for this run";
+    return opened;
+}
+
+std::string scene_list(const Engine& engine) {
+    std::string list;
+    for (const auto& name : engine.scene_names())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+}  // namespace
+
+int GameApp::run() {
+    // The store outlives the engine: scripts may still save in their destroy hooks.
+    OpenedPrefStore progress;
+    Engine engine({.fixed_step = options_.fixed_step,
+                   .seed = options_.seed,
+                   .debug_build = options_.debug_build});
+    register_all_scenes(engine);
+    if (!engine.has_scene(options_.start_scene)) {
+        err_ << "vorrakin: unknown scene '" << options_.start_scene
+             << "' (scenes: " << scene_list(engine) << ")\n";
+        return kBadUsage;
+    }
+
+    const FlowCommandTable commands = FlowCommandTable::standard();
+    std::optional<Flow> flow;
+    if (options_.flow_file) {
+        FlowParseResult parsed = load_flow_file(*options_.flow_file, commands);
+        if (!parsed.flow) {
+            err_ << parsed.error.message() << '\n';
+            return kFlowMalformed;
+        }
+        flow = std::move(parsed.flow);
+    }
+
+    // The store logs its own trouble; it is said once, here, before the log starts echoing.
+    progress = open_progress(options_);
+    if (!progress.message.empty()) err_ << "vorrakin: " << progress.message << '\n';
+    Log::set_echo(!options_.demo);
+    engine.services().prefs = progress.store.get();
+
+    std::string note;
+    std::unique_ptr<Frontend> frontend = make_frontend(options_, &note);
+    if (!note.empty()) err_ << note << '\n';
+
+    engine.load_scene(options_.start_scene);
+    int status = 0;
+    if (flow) {
+        // The flow starts where a player would: with the start scene on screen.
+        frontend->run_frame(engine);
+        FlowResult result = FlowRunner(engine, *frontend, commands).run(*flow);
+        status = result.exit_code;
+        if (status == kFlowPassed)
+            out_ << flow->file << ": passed (" << result.commands_run << " commands, "
+                 << result.frames_run << " frames)\n";
+        else
+            err_ << result.message << '\n';
+    } else if (options_.demo) {
+        run_demo(engine, *frontend, options_.frames.value_or(kDemoFrames), out_);
+    } else {
+        for (int64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame)
+            if (!frontend->run_frame(engine)) break;
+    }
+
+    if (options_.dump_scene) dump_scenes(engine, out_);
+    out_.flush();
+    progress.store->flush();
+    return status;
+}
+
+}  // namespace vk

@@ -1,0 +1,34 @@
+// GameApp: one run of the program — the engine with its services, the scenes, the front-end, and
+// what the options ask for: a flow, the demo, a number of frames, or play until the game ends.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/options.h"
+
+namespace vk {
+
+class Frontend;
+
+class GameApp {
+public:
+    GameApp(Options options, std::ostream& out, std::ostream& err)
+        : options_(std::move(options)), out_(out), err_(err) {}
+
+    // The process exit status: 0 fine, 1 a flow expectation failed, 2 bad input (an unknown
+    // scene, an unreadable or malformed flow).
+    int run();
+
+private:
+    Options options_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+// The front-end the options ask for. Until the window lands every run is headless; *note says so
+// when a window was asked for.
+std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note);
+
+}  // namespace vk

@@ -1,0 +1,42 @@
+// The program's command-line options. Parsing never exits the process itself: it says what to do
+// (run, or print and stop with a status), so tests can drive it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vk {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::filesystem::path> prefs_path;  // default: the XDG data folder
+    std::filesystem::path data_dir;                   // content: levels, cars, language files
+    bool debug_build = false;
+    bool windowed = false;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::optional<std::filesystem::path> flow_file;
+    bool dump_scene = false;
+    uint64_t seed = 1;
+    bool fixed_step = false;
+    std::string start_scene = "startup";
+    bool demo = false;
+    std::optional<int64_t> frames;  // headless: stop after this many frames
+};
+
+struct OptionsResult {
+    bool run = false;  // false: print `output` / `error` and exit with `exit_code`
+    int exit_code = 0;
+    std::string output;  // for stdout (help, version)
+    std::string error;   // for stderr
+    Options options;
+};
+
+constexpr int kBadUsage = 2;  // a bad flag or value, like a malformed flow
+
+OptionsResult parse_options(int argc, const char* const* argv);
+
+}  // namespace vk

@@ -1,0 +1,217 @@
+// The real program, run headless as a separate process: flags, flows and their exit statuses,
+// and progress kept in the file between runs.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;  // exit status; -1 when it did not exit normally (a crash)
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder per test, removed afterwards.
+class AppBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("vk_app_binary_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Runs vorrakin with these arguments; `env` replaces the environment when given.
+    ProgramRun run(const std::vector<std::string>& args,
+                   const std::vector<std::string>* env = nullptr) {
+        const fs::path out_file = folder_ / "stdout.txt";
+        const fs::path err_file = folder_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+
+        std::vector<std::string> words{VK_BINARY_PATH};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env_copy = env ? *env : std::vector<std::string>{};
+        std::vector<char*> envp;
+        for (auto& entry : env_copy)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        ProgramRun result;
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, VK_BINARY_PATH, &actions, nullptr, argv.data(),
+                                        env ? envp.data() : environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << VK_BINARY_PATH;
+            return result;
+        }
+        int wait_status = 0;
+        waitpid(pid, &wait_status, 0);
+        if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+        result.out = read_all(out_file);
+        result.err = read_all(err_file);
+        return result;
+    }
+
+    std::string prefs() const { return (folder_ / "progress.db").string(); }
+
+    ProgramRun run_flow(const std::string& flow_name) {
+        return run({"--headless", "--fixed-step", "--prefs", prefs(), "--flow",
+                    std::string(VK_TEST_FLOWS_DIR) + "/" + flow_name});
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(AppBinary, FlowsEndWithTheirStatusAndNameTheLine) {
+    struct Case {
+        const char* flow;
+        int status;
+        const char* says;  // in stderr for failures, in stdout for passes
+    };
+    const Case cases[] = {
+        {"startup.flow", 0, "startup.flow: passed"},
+        {"lab_buttons.flow", 0, "lab_buttons.flow: passed"},
+        {"lab_messages.flow", 0, "lab_messages.flow: passed"},
+        {"lab_timer.flow", 0, "lab_timer.flow: passed"},
+        {"prefs.flow", 0, "prefs.flow: passed"},
+        {"fail_text.flow", 1, "fail_text.flow:5: expected the text \"count: 2\" but"},
+        {"fail_covered.flow", 1, "fail_covered.flow:3: expected to click the button"},
+        {"fail_paused_wait.flow", 1,
+         "fail_paused_wait.flow:4: expected 2 s of game time to pass but only 0.000 s"},
+        {"fail_car_controls.flow", 1,
+         "fail_car_controls.flow:3: hold is not available in this scene"},
+        {"malformed_command.flow", 2,
+         "malformed_command.flow:4: malformed flow: unknown command \"jump\""},
+        {"malformed_argument.flow", 2,
+         "malformed_argument.flow:3: malformed flow: set_lamp: \"maybe\" is not true or false"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun result = run_flow(c.flow);
+        EXPECT_EQ(result.status, c.status) << c.flow << "\n" << result.err;
+        const std::string& text = c.status == 0 ? result.out : result.err;
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.flow << "\n" << text;
+    }
+}
+
+TEST_F(AppBinary, ProgressIsKeptBetweenRuns) {
+    ASSERT_EQ(run_flow("progress_save.flow").status, 0);
+    ProgramRun second = run_flow("progress_check.flow");
+    EXPECT_EQ(second.status, 0) << second.err;
+
+    // A fresh file has none of it.
+    fs::remove(prefs());
+    EXPECT_EQ(run_flow("progress_check.flow").status, 1);
+}
+
+TEST_F(AppBinary, DefaultProgressFileIsInTheXdgDataFolder) {
+    const std::string data_home = (folder_ / "data").string();
+    const std::vector<std::string> env{"XDG_DATA_HOME=" + data_home, "HOME=/nonexistent"};
+    ProgramRun result = run({"--headless", "--fixed-step", "--flow",
+                             std::string(VK_TEST_FLOWS_DIR) + "/progress_save.flow"},
+                            &env);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::exists(folder_ / "data" / "vorrakin" / "progress.db"));
+}
+
+TEST_F(AppBinary, UnwritableProgressStillRunsAndSaysSo) {
+    // A file where the progress folder should be: nothing can be created under it.
+    std::ofstream(folder_ / "blocker") << "not a folder";
+    const std::string path = (folder_ / "blocker" / "progress.db").string();
+    ProgramRun result = run({"--headless", "--fixed-step", "--prefs", path, "--flow",
+                             std::string(VK_TEST_FLOWS_DIR) + "/prefs.flow"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("vorrakin: "), std::string::npos);
+    EXPECT_FALSE(result.err.empty());
+}
+
+TEST_F(AppBinary, HelpVersionAndBadInput) {
+    ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--flow"), std::string::npos);
+    EXPECT_NE(help.out.find("--dump-scene"), std::string::npos);
+
+    ProgramRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find(VK_VERSION), std::string::npos);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--width", "-5"}, "--width"},
+        {{"--headless", "--frames", "2", "--scene", "nowhere"}, "unknown scene 'nowhere'"},
+        {{"--headless", "--flow", (folder_ / "missing.flow").string()}, "cannot read the flow"},
+        {{"--headless", "--flow", folder_.string()}, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("--prefs");
+        args.push_back(prefs());
+        ProgramRun result = run(args);
+        EXPECT_EQ(result.status, 2) << c.says;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(AppBinary, DumpSceneAndDemo) {
+    ProgramRun dump = run({"--headless", "--fixed-step", "--prefs", prefs(), "--scene", "flow_lab",
+                           "--frames", "3", "--dump-scene"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("scene 'flow_lab'"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("lab_echo  tag=lab_echo  layer=0  active"), std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.out.find("[Canvas]"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("timer_done_text  layer=0  inactive"), std::string::npos) << dump.out;
+
+    // A failing flow keeps its status with the dump.
+    ProgramRun failed = run({"--headless", "--fixed-step", "--prefs", prefs(), "--dump-scene",
+                             "--flow", std::string(VK_TEST_FLOWS_DIR) + "/fail_text.flow"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find("scene 'flow_lab'"), std::string::npos);
+
+    ProgramRun demo = run(
+        {"--demo", "--fixed-step", "--prefs", prefs(), "--scene", "flow_lab", "--frames", "90"});
+    EXPECT_EQ(demo.status, 0) << demo.err;
+    EXPECT_NE(demo.out.find("lab_timer: one second"), std::string::npos) << demo.out;
+    EXPECT_NE(demo.out.find("\"timer done\""), std::string::npos) << demo.out;
+    EXPECT_NE(demo.out.find("ran 90 frames"), std::string::npos) << demo.out;
+}
+
+}  // namespace
+}  // namespace vk
