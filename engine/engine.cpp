@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/physics/physics_world.h"
 
 namespace vk {
 
@@ -161,7 +162,10 @@ void Engine::run_physics_steps() {
     time_.in_physics_step = true;
     for (uint64_t i = 0; i < steps; ++i) {
         dispatch(&Script::every_physics_step);
-        if (physics_hook_) physics_hook_(static_cast<float>(Time::kPhysicsStep));
+        const float step = static_cast<float>(Time::kPhysicsStep);
+        for (Scene* scene : {active_scene_.get(), kept_scene_.get()})
+            if (scene->has_physics()) scene->physics().step(step);
+        if (physics_hook_) physics_hook_(step);
     }
     time_.in_physics_step = false;
 }

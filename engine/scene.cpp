@@ -1,12 +1,18 @@
 #include "engine/scene.h"
 
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 
 namespace vk {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() { roots_.clear(); }
+
+PhysicsWorld& Scene::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+    return *physics_;
+}
 
 SceneNode* Scene::create_node(std::string name) {
     auto owned = std::unique_ptr<SceneNode>(new SceneNode(*this, std::move(name)));

@@ -13,6 +13,7 @@
 namespace vk {
 
 class Engine;
+class PhysicsWorld;
 
 class Scene {
 public:
@@ -32,6 +33,10 @@ public:
 
     RenderSettings render_settings;  // fog, sky and ambient light of this scene
 
+    // This scene's physics world, made when the first body or collider wakes.
+    PhysicsWorld& physics();
+    bool has_physics() const { return physics_ != nullptr; }
+
 private:
     friend class Engine;
     friend class SceneNode;
@@ -39,6 +44,7 @@ private:
     Engine* engine_;
     std::string name_;
     bool live_ = false;
+    std::unique_ptr<PhysicsWorld> physics_;  // before roots_: nodes leave the world as they die
     std::vector<std::unique_ptr<SceneNode>> roots_;
 };
 

@@ -1,0 +1,108 @@
+#include "engine/physics/rigid_body.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/physics_world.h"
+#include "engine/scene.h"
+#include "engine/scene_node.h"
+
+namespace vk {
+
+static btRigidBody* bullet_body(const PhysicsWorld* world, const RigidBody& body) {
+    return world ? btRigidBody::upcast(world->bullet_object(body)) : nullptr;
+}
+
+const HandlerTable& RigidBody::handler_table() {
+    static const HandlerTable table("RigidBody");
+    return table;
+}
+
+RigidBody::~RigidBody() {
+    if (world_) world_->remove(*this);
+}
+
+void RigidBody::on_activate() { node().scene().physics().add(*this); }
+
+void RigidBody::on_deactivate() {
+    if (world_) world_->remove(*this);
+}
+
+glm::vec3 RigidBody::velocity() const {
+    if (auto* body = bullet_body(world_, *this)) {
+        const btVector3& v = body->getLinearVelocity();
+        return {v.x(), v.y(), v.z()};
+    }
+    return pending_velocity_;
+}
+
+void RigidBody::set_velocity(glm::vec3 velocity) {
+    pending_velocity_ = velocity;
+    if (auto* body = bullet_body(world_, *this)) {
+        body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
+        body->activate(true);
+    }
+}
+
+glm::vec3 RigidBody::angular_velocity() const {
+    if (auto* body = bullet_body(world_, *this)) {
+        const btVector3& v = body->getAngularVelocity();
+        return {v.x(), v.y(), v.z()};
+    }
+    return pending_angular_velocity_;
+}
+
+void RigidBody::set_angular_velocity(glm::vec3 velocity) {
+    pending_angular_velocity_ = velocity;
+    if (auto* body = bullet_body(world_, *this)) {
+        body->setAngularVelocity(btVector3(velocity.x, velocity.y, velocity.z));
+        body->activate(true);
+    }
+}
+
+void RigidBody::add_force(glm::vec3 force) {
+    if (auto* body = bullet_body(world_, *this)) body->applyCentralForce(btVector3(force.x, force.y, force.z));
+}
+
+void RigidBody::add_impulse(glm::vec3 impulse) {
+    if (auto* body = bullet_body(world_, *this))
+        body->applyCentralImpulse(btVector3(impulse.x, impulse.y, impulse.z));
+}
+
+void RigidBody::add_torque(glm::vec3 torque) {
+    if (auto* body = bullet_body(world_, *this)) body->applyTorque(btVector3(torque.x, torque.y, torque.z));
+}
+
+void RigidBody::set_use_gravity(bool on) {
+    use_gravity = on;
+    auto* body = bullet_body(world_, *this);
+    if (!body) return;
+    if (on) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(world_->bullet_world()->getGravity());
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    body->activate(true);
+}
+
+void RigidBody::set_kinematic(bool kinematic) {
+    if (is_kinematic == kinematic) return;
+    is_kinematic = kinematic;
+    mark_shape_dirty();  // rebuilt as the other kind before the next step
+}
+
+void RigidBody::set_constraints(AxisLocks position, AxisLocks rotation) {
+    freeze_position = position;
+    freeze_rotation = rotation;
+    auto* body = bullet_body(world_, *this);
+    if (!body) return;
+    body->setLinearFactor(btVector3(position.x ? 0 : 1, position.y ? 0 : 1, position.z ? 0 : 1));
+    body->setAngularFactor(btVector3(rotation.x ? 0 : 1, rotation.y ? 0 : 1, rotation.z ? 0 : 1));
+}
+
+void RigidBody::wake_up() {
+    if (auto* body = bullet_body(world_, *this)) body->activate(true);
+}
+
+}  // namespace vk

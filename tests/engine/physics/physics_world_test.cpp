@@ -1,0 +1,180 @@
+// The physics world as the race uses it: bodies falling onto ground, triggers reporting one enter
+// and one exit per crossing, layer-masked rays, ignored layer pairs and gravity switched off.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace vk {
+namespace {
+
+struct ContactLog : Script {
+    void on_trigger_enter(SceneNode& other) override { lines.push_back("enter " + other.name()); }
+    void on_trigger_stay(SceneNode& other) override { ++stays; }
+    void on_trigger_exit(SceneNode& other) override { lines.push_back("exit " + other.name()); }
+    void on_collision_enter(const Collision& hit) override {
+        lines.push_back("hit " + hit.other->name());
+        last_speed = hit.relative_speed;
+    }
+    std::vector<std::string> lines;
+    int stays = 0;
+    float last_speed = 0.0f;
+};
+
+struct PhysicsFixture : ::testing::Test {
+    Engine engine{{.fixed_step = true}};
+    void SetUp() override { PhysicsLayers::reset(); }
+    void TearDown() override { PhysicsLayers::reset(); }
+
+    SceneNode* ground(glm::vec3 size = {200, 1, 200}) {
+        SceneNode* node = engine.create_node("ground");
+        node->set_layer(layers::Ground);
+        node->set_position({0, -0.5f, 0});
+        node->add_script<Collider>()->size = size;
+        return node;
+    }
+    SceneNode* box_body(const char* name, glm::vec3 position, float mass = 1.0f) {
+        SceneNode* node = engine.create_node(name);
+        node->set_layer(layers::Car);
+        node->set_position(position);
+        node->add_script<Collider>();
+        node->add_script<RigidBody>()->mass = mass;
+        return node;
+    }
+    SceneNode* zone(const char* name, glm::vec3 position, glm::vec3 size) {
+        SceneNode* node = engine.create_node(name);
+        node->set_layer(layers::Trigger);
+        node->set_position(position);
+        auto* collider = node->add_script<Collider>();
+        collider->size = size;
+        collider->is_trigger = true;
+        return node;
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) engine.run_frame();
+    }
+};
+
+TEST_F(PhysicsFixture, ABodyFallsAndRestsOnTheGround) {
+    ground();
+    SceneNode* crate = box_body("crate", {0, 5, 0});
+    auto* log = crate->add_script<ContactLog>();
+    seconds(2.0);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"hit ground"}));  // one enter, not one a step
+    EXPECT_GT(log->last_speed, 5.0f);
+}
+
+TEST_F(PhysicsFixture, ATriggerReportsOneEnterAndOneExitPerCrossing) {
+    SceneNode* gate = zone("checkPoint", {0, 0, 10}, {6, 4, 1});
+    auto* gate_log = gate->add_script<ContactLog>();
+    SceneNode* car = box_body("car", {0, 0, 0});
+    auto* car_log = car->add_script<ContactLog>();
+    auto* body = car->get_script<RigidBody>();
+    body->set_use_gravity(false);
+    body->set_velocity({0, 0, 10});
+    seconds(2.0);  // through the gate and out the other side
+    EXPECT_EQ(gate_log->lines, (std::vector<std::string>{"enter car", "exit car"}));
+    EXPECT_EQ(car_log->lines, (std::vector<std::string>{"enter checkPoint", "exit checkPoint"}));
+    EXPECT_GT(gate_log->stays, 0);
+    EXPECT_GT(car->position().z, 15.0f);
+}
+
+TEST_F(PhysicsFixture, DestroyingABodyInsideATriggerEndsItsContactWithoutHooks) {
+    SceneNode* area = zone("lose", {0, 0, 0}, {10, 10, 10});
+    auto* log = area->add_script<ContactLog>();
+    SceneNode* car = box_body("car", {0, 0, 0});
+    car->get_script<RigidBody>()->set_use_gravity(false);
+    seconds(0.1);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"enter car"}));
+    car->destroy();
+    seconds(0.2);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"enter car"}));
+    // Leaving by deactivation is silent too, and coming back is a new crossing.
+    SceneNode* second = box_body("second", {0, 0, 0});
+    second->get_script<RigidBody>()->set_use_gravity(false);
+    seconds(0.1);
+    second->set_active(false);
+    seconds(0.1);
+    second->set_active(true);
+    seconds(0.1);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"enter car", "enter second", "enter second"}));
+}
+
+TEST_F(PhysicsFixture, AGroundMaskedRayIgnoresCarsAndTriggers) {
+    ground();
+    box_body("car", {0, 3, 0})->get_script<RigidBody>()->set_use_gravity(false);
+    zone("zone", {0, 6, 0}, {4, 1, 4});
+    engine.run_frame();
+    RaycastHit hit;
+    ASSERT_TRUE(physics_world().raycast({0, 10, 0}, {0, -1, 0}, 50, hit, layer_bit(layers::Ground)));
+    EXPECT_EQ(hit.node->name(), "ground");
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3);
+    EXPECT_NEAR(hit.distance, 10.0f, 1e-3);
+    ASSERT_TRUE(physics_world().raycast({0, 10, 0}, {0, -1, 0}, 50, hit));
+    EXPECT_EQ(hit.node->name(), "car");  // everything but triggers
+    EXPECT_FALSE(physics_world().raycast({0, 10, 0}, {0, -1, 0}, 5, hit));  // out of reach
+    EXPECT_FALSE(physics_world().raycast({0, 10, 0}, {0, 0, 0}, 50, hit));  // no direction
+}
+
+TEST_F(PhysicsFixture, IgnoredLayersPassThroughEachOther) {
+    ground();
+    SceneNode* wreck = engine.create_node("wreck");
+    wreck->set_layer(layers::Wreck);
+    wreck->set_position({0, 0.5f, 0});
+    wreck->add_script<Collider>()->size = {4, 1, 4};
+    PhysicsLayers::ignore_layer_collision(layers::Car, layers::Wreck);
+    SceneNode* car = box_body("car", {0, 3, 0});
+    seconds(1.5);
+    EXPECT_NEAR(car->position().y, 0.5f, 0.05f);  // fell through the wreck onto the ground
+    EXPECT_FALSE(PhysicsLayers::collide(layers::Wreck, layers::Car));
+}
+
+TEST_F(PhysicsFixture, GravityOffHoldsABodyAndOnLetsItFall) {
+    SceneNode* car = box_body("car", {0, 10, 0});
+    auto* body = car->get_script<RigidBody>();
+    body->set_use_gravity(false);
+    seconds(1.0);
+    EXPECT_NEAR(car->position().y, 10.0f, 1e-4);
+    body->set_use_gravity(true);
+    seconds(0.5);
+    EXPECT_LT(car->position().y, 9.0f);
+    physics_world().set_gravity({0, 0, 0});
+    EXPECT_EQ(physics_gravity(), glm::vec3(0));
+}
+
+TEST_F(PhysicsFixture, MovingANodeMovesItsBodyAndTimeScaleZeroStopsTheWorld) {
+    ground();
+    SceneNode* car = box_body("car", {0, 0.5f, 0});
+    seconds(0.5);
+    car->set_position({20, 5, 0});
+    engine.run_frame();
+    EXPECT_NEAR(car->position().x, 20.0f, 1e-3);
+    engine.set_time_scale(0.0f);
+    const float held = car->position().y;
+    seconds(1.0);
+    EXPECT_EQ(car->position().y, held);
+}
+
+TEST_F(PhysicsFixture, BadShapeDataIsLeftOutWithALogLine) {
+    Log::clear();
+    SceneNode* node = engine.create_node("broken");
+    auto* collider = node->add_script<Collider>();
+    (void)collider;
+    SceneNode* mesh = engine.create_node("mesh");
+    mesh->set_active(false);
+    auto* bad = mesh->add_script<Collider>();
+    bad->shape = ColliderShape::Mesh;
+    bad->points = {{0, 0, 0}, {1, 0, 0}};
+    bad->triangles = {0, 1, 2};  // index 2 does not exist
+    mesh->set_active(true);
+    EXPECT_TRUE(Log::contains("collider on 'mesh' has no usable shape data; it is left out"));
+    EXPECT_EQ(physics_world().object_count(), 1u);
+}
+
+}  // namespace
+}  // namespace vk
