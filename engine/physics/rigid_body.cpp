@@ -9,7 +9,8 @@
 namespace vk {
 
 static btRigidBody* bullet_body(const PhysicsWorld* world, const RigidBody& body) {
-    return world ? btRigidBody::upcast(world->bullet_object(body)) : nullptr;
+    btCollisionObject* object = world ? world->bullet_object(body) : nullptr;
+    return object ? btRigidBody::upcast(object) : nullptr;  // none until the next step builds it
 }
 
 const HandlerTable& RigidBody::handler_table() {

@@ -162,9 +162,7 @@ TEST_F(PhysicsFixture, MovingANodeMovesItsBodyAndTimeScaleZeroStopsTheWorld) {
 
 TEST_F(PhysicsFixture, BadShapeDataIsLeftOutWithALogLine) {
     Log::clear();
-    SceneNode* node = engine.create_node("broken");
-    auto* collider = node->add_script<Collider>();
-    (void)collider;
+    engine.create_node("fine")->add_script<Collider>();
     SceneNode* mesh = engine.create_node("mesh");
     mesh->set_active(false);
     auto* bad = mesh->add_script<Collider>();
@@ -172,8 +170,13 @@ TEST_F(PhysicsFixture, BadShapeDataIsLeftOutWithALogLine) {
     bad->points = {{0, 0, 0}, {1, 0, 0}};
     bad->triangles = {0, 1, 2};  // index 2 does not exist
     mesh->set_active(true);
-    EXPECT_TRUE(Log::contains("collider on 'mesh' has no usable shape data; it is left out"));
+    // Shapes are built at the next step (or query), from the fields as they are then.
     EXPECT_EQ(physics_world().object_count(), 1u);
+    EXPECT_TRUE(Log::contains("collider on 'mesh' has no usable shape data; it is left out"));
+    bad->points.push_back({0, 0, 1});
+    bad->triangles = {0, 1, 2};
+    bad->refresh();  // mended: it comes in
+    EXPECT_EQ(physics_world().object_count(), 2u);
 }
 
 }  // namespace
