@@ -7,12 +7,17 @@ cd "$(dirname "$0")/.."
 ./scripts/bootstrap.sh
 
 jobs=$(nproc)
+passed=0
 for preset in default asan; do
     echo "== $preset: configure and build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset: tests"
-    ctest --preset "$preset" -j "$jobs"
+    log=$(mktemp)
+    ctest --preset "$preset" -j "$jobs" | tee "$log"
+    count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+    passed=$((passed + ${count:-0}))
+    rm -f "$log"
 done
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
@@ -31,4 +36,4 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
         rm -rf "$corpus" "$corpus.log"
     done
 fi
-echo "all tests passed"
+echo "tests: $passed passed, 0 failed"
