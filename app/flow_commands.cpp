@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/flow_car_commands.h"
 #include "app/flow_ui_commands.h"
 #include "app/flow_values.h"
 #include "app/frontend.h"
@@ -397,6 +398,7 @@ FlowCommandTable FlowCommandTable::standard() {
         {"release", "release left|right|gas|brake", 1, 1, check_control, not_available("release")});
     table.add(
         {"autopilot", "autopilot SECONDS", 1, 1, check_first_seconds, not_available("autopilot")});
+    add_car_commands(table);  // they fail with "not available" where a scene has no car controls
     table.add(
         {"set-pref", "set-pref KEY int|float|string VALUE", 3, 3, check_set_pref, run_set_pref});
     table.add(

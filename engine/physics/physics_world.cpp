@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/exact_ray.h"
 #include "engine/physics/physics_object.h"
 #include "engine/physics/rigid_body.h"
 
@@ -629,7 +630,23 @@ struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
         auto* owner = static_cast<PhysicsObject*>(object->getUserPointer());
         if (!owner) return false;
         if (owner->kind == PhysicsObject::Kind::Trigger && !triggers) return false;
-        return (layer_bit(owner->layer()) & mask) != 0;
+        if ((layer_bit(owner->layer()) & mask) == 0) return false;
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        // Roads and ramps are boxes: tested here exactly, since Bullet's convex ray test drifts
+        // by centimetres on a long box and misses it far from its centre.
+        auto& self = const_cast<MaskedClosestRay&>(*this);
+        btScalar fraction;
+        btVector3 normal;
+        const auto& box = *static_cast<const btBoxShape*>(object->getCollisionShape());
+        if (ray_hits_box(*object, box, m_rayFromWorld, m_rayToWorld, fraction, normal) &&
+            fraction < m_closestHitFraction) {
+            self.m_closestHitFraction = fraction;
+            self.m_collisionObject = object;
+            self.m_hitNormalWorld = normal;
+            self.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
+            self.part = -1;
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
         part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;

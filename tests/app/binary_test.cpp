@@ -109,6 +109,8 @@ TEST_F(AppBinary, FlowsEndWithTheirStatusAndNameTheLine) {
         {"lab_messages.flow", 0, "lab_messages.flow: passed"},
         {"lab_timer.flow", 0, "lab_timer.flow: passed"},
         {"prefs.flow", 0, "prefs.flow: passed"},
+        {"car_hold.flow", 0, "car_hold.flow: passed"},
+        {"car_autopilot.flow", 0, "car_autopilot.flow: passed"},
         {"fail_text.flow", 1, "fail_text.flow:5: expected the text \"count: 2\" but"},
         {"fail_covered.flow", 1, "fail_covered.flow:3: expected to click the button"},
         {"fail_paused_wait.flow", 1,

@@ -155,8 +155,8 @@ TEST(FlowRunner, FailuresNameTheLine) {
         {"expect-scene startup", kFlowFailed,
          "test.flow:1: expected scene \"startup\" but the active scene is \"flow_lab\""},
         {"load nowhere", kFlowFailed,
-         "test.flow:1: expected a scene named \"nowhere\" but there is none (scenes: flow_lab, "
-         "startup)"},
+         "test.flow:1: expected a scene named \"nowhere\" but there is none (scenes: car_lab, "
+         "flow_lab, startup)"},
         {"send lab_echo set_time_scale 0\nwait 1", kFlowFailed,
          "test.flow:2: expected 1 s of game time to pass but only 0.000 s passed in"},
         {"hold gas 1", kFlowFailed, "test.flow:1: hold is not available in this scene"},

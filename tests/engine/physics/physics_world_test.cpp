@@ -121,6 +121,16 @@ TEST_F(PhysicsFixture, AGroundMaskedRayIgnoresCarsAndTriggers) {
     EXPECT_FALSE(physics_world().raycast({0, 10, 0}, {0, 0, 0}, 50, hit));  // no direction
 }
 
+TEST_F(PhysicsFixture, RaysHitALongRoadExactlyFarFromItsCentre) {
+    ground({12, 1, 2000});
+    RaycastHit hit;
+    for (float z : {0.0f, -500.0f, -900.0f, 990.0f}) {
+        ASSERT_TRUE(physics_world().raycast({3, 1, z}, {0, -1, 0}, 5, hit, layer_bit(layers::Ground))) << z;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4) << z;
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-4) << z;
+    }
+}
+
 TEST_F(PhysicsFixture, IgnoredLayersPassThroughEachOther) {
     ground();
     SceneNode* wreck = engine.create_node("wreck");

@@ -1,0 +1,83 @@
+// InputService: the keyboard, gamepad and accelerometer state the app feeds each frame, read by
+// the control canvas (and anything else that wants a key).
+//
+// There is one per engine, on a node kept across scenes (input_service() finds or makes it), the
+// same way UiInput holds the pointers. The app calls key_down/key_up, set_axis, set_button and
+// set_tilt as its events arrive; touches stay with UiInput and are only passed through here.
+//
+// Values from outside are checked: a number that is not finite is ignored (the old value kept),
+// axes are clamped to their range, and an unknown key or button is refused without harm.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/singleton.h"
+#include "engine/ui/ui_input.h"
+
+namespace vk {
+
+// The keys the game uses. Arrows and WASD drive, Space is the handbrake, R resets the car,
+// Escape pauses, Enter confirms.
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, R, Escape, Enter, Count };
+
+// Sticks are -1..1 (x right, y up); triggers 0..1.
+enum class GamepadAxis { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
+
+enum class GamepadButton { A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
+
+// What the keys and the pad ask of the car's four on-screen controls, each 0..1.
+struct DrivingInput {
+    float left = 0.0f;
+    float right = 0.0f;
+    float gas = 0.0f;
+    float brake = 0.0f;
+};
+
+class InputService : public Singleton<InputService> {
+public:
+    static constexpr float kStickDeadZone = 0.15f;  // a resting stick drifts this much
+    static constexpr float kTriggerDeadZone = 0.05f;
+
+    static const HandlerTable& handler_table();
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    // --- events from the app ---
+    void key_down(Key key);
+    void key_up(Key key);
+    void set_axis(GamepadAxis axis, float value);
+    void set_button(GamepadButton button, bool down);
+    // Sideways tilt from the accelerometer, in g: negative leans left. Clamped to -1..1.
+    void set_tilt(float x);
+    // Everything up: the window lost focus, so no key stays stuck down.
+    void release_all();
+
+    // --- what scripts read ---
+    bool is_down(Key key) const;
+    bool went_down(Key key) const;       // pressed since the last frame ended
+    float axis(GamepadAxis axis) const;  // dead zones applied
+    bool is_down(GamepadButton button) const;
+    float tilt() const { return tilt_x_; }
+    std::vector<Touch> touches() const { return ui_input().touches(); }
+
+    // Keys and pad folded into the four car controls; the strongest source wins.
+    DrivingInput driving() const;
+
+    void after_every_frame() override;
+
+private:
+    static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
+    static constexpr size_t kAxisCount = static_cast<size_t>(GamepadAxis::Count);
+    static constexpr size_t kButtonCount = static_cast<size_t>(GamepadButton::Count);
+
+    std::array<bool, kKeyCount> keys_{};
+    std::array<bool, kKeyCount> went_down_{};
+    std::array<float, kAxisCount> axes_{};
+    std::array<bool, kButtonCount> buttons_{};
+    float tilt_x_ = 0.0f;
+};
+
+// The engine's one InputService.
+InputService& input_service();
+
+}  // namespace vk

@@ -1,0 +1,54 @@
+#include "engine/vehicle/drivable_raycaster.h"
+
+#include <cmath>
+
+#include "engine/physics/exact_ray.h"
+#include "engine/physics/physics_world.h"
+
+namespace vk {
+
+namespace {
+
+struct DrivableRay : btCollisionWorld::ClosestRayResultCallback {
+    DrivableRay(const btVector3& from, const btVector3& to, const btCollisionObject* car)
+        : ClosestRayResultCallback(from, to), car(car) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == car || PhysicsWorld::is_trigger(object)) return false;
+        if (!object->hasContactResponse()) return false;
+        if ((layer_bit(PhysicsWorld::layer_of(object)) & kDrivableLayers) == 0) return false;
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        // Boxes (roads, ramps) are tested here, exactly; Bullet tests the rest.
+        auto& self = const_cast<DrivableRay&>(*this);
+        btScalar fraction;
+        btVector3 normal;
+        const auto& box = *static_cast<const btBoxShape*>(object->getCollisionShape());
+        if (ray_hits_box(*object, box, m_rayFromWorld, m_rayToWorld, fraction, normal) &&
+            fraction < m_closestHitFraction) {
+            self.m_closestHitFraction = fraction;
+            self.m_collisionObject = object;
+            self.m_hitNormalWorld = normal;
+            self.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
+        }
+        return false;
+    }
+    const btCollisionObject* car;
+};
+
+}  // namespace
+
+void* DrivableRaycaster::castRay(const btVector3& from, const btVector3& to,
+                                 btVehicleRaycasterResult& result) {
+    DrivableRay ray(from, to, car_);
+    world_.rayTest(from, to, ray);
+    if (!ray.hasHit()) return nullptr;
+    result.m_hitPointInWorld = ray.m_hitPointWorld;
+    result.m_hitNormalInWorld = ray.m_hitNormalWorld;
+    result.m_hitNormalInWorld.normalize();
+    result.m_distFraction = ray.m_closestHitFraction;
+    // The vehicle only needs a non-null answer: it pushes against its fixed ground body.
+    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+}
+
+}  // namespace vk
