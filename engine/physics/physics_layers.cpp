@@ -37,7 +37,10 @@ LayerTable& table() {
 bool valid(int layer) { return layer >= 0 && layer < 32; }
 }  // namespace
 
-std::string_view PhysicsLayers::name(int layer) { return valid(layer) ? table().names[layer] : ""; }
+std::string_view PhysicsLayers::name(int layer) {
+    if (!valid(layer)) return {};
+    return table().names[layer];  // a view of the stored name, not of a temporary copy
+}
 
 int PhysicsLayers::from_name(std::string_view name) {
     if (name.empty()) return -1;
