@@ -39,4 +39,21 @@ inline bool ray_hits_box(const btCollisionObject& object, const btBoxShape& box,
     return true;
 }
 
+// For a ray callback that found a box: tests it exactly and keeps the hit when it is the closest
+// so far. True when the hit was taken.
+inline bool take_exact_box_hit(btCollisionWorld::ClosestRayResultCallback& ray,
+                               const btCollisionObject& object) {
+    btScalar fraction;
+    btVector3 normal;
+    const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
+    if (!ray_hits_box(object, box, ray.m_rayFromWorld, ray.m_rayToWorld, fraction, normal) ||
+        fraction >= ray.m_closestHitFraction)
+        return false;
+    ray.m_closestHitFraction = fraction;
+    ray.m_collisionObject = &object;
+    ray.m_hitNormalWorld = normal;
+    ray.m_hitPointWorld.setInterpolate3(ray.m_rayFromWorld, ray.m_rayToWorld, fraction);
+    return true;
+}
+
 }  // namespace vk

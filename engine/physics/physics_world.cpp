@@ -635,17 +635,7 @@ struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
         // Roads and ramps are boxes: tested here exactly, since Bullet's convex ray test drifts
         // by centimetres on a long box and misses it far from its centre.
         auto& self = const_cast<MaskedClosestRay&>(*this);
-        btScalar fraction;
-        btVector3 normal;
-        const auto& box = *static_cast<const btBoxShape*>(object->getCollisionShape());
-        if (ray_hits_box(*object, box, m_rayFromWorld, m_rayToWorld, fraction, normal) &&
-            fraction < m_closestHitFraction) {
-            self.m_closestHitFraction = fraction;
-            self.m_collisionObject = object;
-            self.m_hitNormalWorld = normal;
-            self.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
-            self.part = -1;
-        }
+        if (take_exact_box_hit(self, *object)) self.part = -1;
         return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {

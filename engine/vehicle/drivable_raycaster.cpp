@@ -20,17 +20,7 @@ struct DrivableRay : btCollisionWorld::ClosestRayResultCallback {
         if ((layer_bit(PhysicsWorld::layer_of(object)) & kDrivableLayers) == 0) return false;
         if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
         // Boxes (roads, ramps) are tested here, exactly; Bullet tests the rest.
-        auto& self = const_cast<DrivableRay&>(*this);
-        btScalar fraction;
-        btVector3 normal;
-        const auto& box = *static_cast<const btBoxShape*>(object->getCollisionShape());
-        if (ray_hits_box(*object, box, m_rayFromWorld, m_rayToWorld, fraction, normal) &&
-            fraction < m_closestHitFraction) {
-            self.m_closestHitFraction = fraction;
-            self.m_collisionObject = object;
-            self.m_hitNormalWorld = normal;
-            self.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
-        }
+        take_exact_box_hit(const_cast<DrivableRay&>(*this), *object);
         return false;
     }
     const btCollisionObject* car;
