@@ -151,7 +151,7 @@ FlowStep wait_for(FlowContext& context, double seconds, const char* clock_name,
     // A front-end that does not move real time on still ends: four frames per budget step.
     const int64_t frame_budget = static_cast<int64_t>(budget / Time::kFixedFrame) * 4 + 60;
     const std::string expected = format_number(seconds) + " s of " + clock_name + " to pass";
-    for (int64_t frames = 0; clock < deadline; ++frames) {
+    for (int64_t frames = 0; clock < deadline - Time::kDeadlineSlack; ++frames) {
         const double real_spent = time.real_time - real_start;
         if (real_spent > budget || frames > frame_budget) {
             char actual[160];

@@ -111,9 +111,11 @@ void Engine::step_frame(double real_seconds) {
     if (!std::isfinite(real_seconds) || real_seconds < 0.0) real_seconds = 0.0;
     ++time_.frame;
     time_.real_time += real_seconds;
+    // Game time adds up in double precision: a frame of 0.02 s is exactly one physics tick.
+    const double game_seconds = real_seconds * time_.time_scale;
     time_.unscaled_delta = static_cast<float>(real_seconds);
-    time_.delta = time_.unscaled_delta * time_.time_scale;
-    time_.game_time += time_.delta;
+    time_.delta = static_cast<float>(game_seconds);
+    time_.game_time += game_seconds;
 
     if (input_hook_) input_hook_();
     advance_async_load();
@@ -154,7 +156,8 @@ void Engine::start_new_scripts() {
 }
 
 void Engine::run_physics_steps() {
-    const auto due_ticks = static_cast<uint64_t>(std::floor(time_.game_time / Time::kPhysicsStep + 1e-9));
+    // The tolerance absorbs the rounding of many added frame lengths (1/60 s is not exact).
+    const auto due_ticks = static_cast<uint64_t>(std::floor(time_.game_time / Time::kPhysicsStep + 1e-6));
     if (due_ticks <= physics_ticks_) return;
     uint64_t steps = due_ticks - physics_ticks_;
     if (steps > Time::kMaxPhysicsStepsPerFrame) steps = Time::kMaxPhysicsStepsPerFrame;  // drop the backlog

@@ -184,7 +184,8 @@ void RoutineScheduler::wait_end_of_frame(const RoutineContext& context,
 void RoutineScheduler::take_due(Heap& heap, double now, uint64_t frame, std::vector<Entry>& out) {
     // A wait never ends in the frame it began; entries of this frame sort after every older entry
     // with the same deadline, so stopping at the first one loses nothing.
-    while (!heap.empty() && heap.top().deadline <= now && heap.top().frame < frame) {
+    while (!heap.empty() && heap.top().deadline <= now + Time::kDeadlineSlack &&
+           heap.top().frame < frame) {
         out.push_back(heap.top());
         heap.pop();
     }

@@ -13,6 +13,8 @@ struct Time {
     static constexpr double kFixedFrame = 1.0 / 60.0;   // real seconds per frame in fixed-step mode
     static constexpr double kMaxFrame = 0.25;           // a stall counts as at most this much time
     static constexpr int kMaxPhysicsStepsPerFrame = 12; // a slow frame cannot snowball
+    // Frame lengths add up with rounding (1/60 s is not exact): a deadline this close is reached.
+    static constexpr double kDeadlineSlack = 1e-7;
 
     double game_time = 0.0;      // seconds of game time since start, at the start of this frame
     double real_time = 0.0;      // seconds of real time since start, at the start of this frame

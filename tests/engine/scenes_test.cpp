@@ -210,6 +210,16 @@ TEST(EngineTime, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
     EXPECT_EQ(recorder->physics_steps, 75);
 }
 
+TEST(EngineTime, AFrameOfOnePhysicsStepStepsPhysicsOnce) {
+    Journal journal;
+    Engine engine({.fixed_step = true});
+    auto* recorder = engine.create_node("r")->add_script<HookRecorder>(&journal, "r");
+    for (int i = 1; i <= 500; ++i) {
+        engine.step_frame(0.02);
+        ASSERT_EQ(recorder->physics_steps, i) << "frame " << i;
+    }
+}
+
 TEST(EngineRandom, SameSeedSameNumbersAndRangesHold) {
     Random a(42), b(42);
     for (int i = 0; i < 1000; ++i) {
