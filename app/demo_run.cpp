@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "app/flow_car_commands.h"
 #include "app/flow_values.h"
 #include "app/frontend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui_query.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/control_canvas.h"
+#include "engine/vehicle/vehicle_controller.h"
 
 namespace vk {
 
@@ -18,6 +22,18 @@ void print_at(std::ostream& out, double game_time, const std::string& what) {
     out << stamp << what << '\n';
 }
 
+// In a scene with the player's car, its controls and a course, the autopilot drives it.
+Autopilot* start_autopilot(Engine& engine) {
+    VehicleController* car = find_player_car(engine);
+    SceneNode* canvas_node = engine.find_with_tag("Tarvo_Canvas");
+    ControlCanvas* canvas = canvas_node ? canvas_node->get_script<ControlCanvas>() : nullptr;
+    std::vector<glm::vec3> course = find_course(engine);
+    if (!car || !canvas || course.empty()) return nullptr;
+    auto* autopilot = engine.create_node("demo_autopilot")->add_script<Autopilot>();
+    autopilot->drive(*car, *canvas, std::move(course));
+    return autopilot;
+}
+
 }  // namespace
 
 void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& out) {
@@ -25,9 +41,36 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
     size_t lines_seen = Log::lines().size();
     std::string scene = engine.active_scene_name();
     int64_t done = 0;
+    Ref<Autopilot> autopilot;
+    Ref<VehicleController> car;
+    double next_report = 1.0;
+    int64_t frames_after_finish = -1;
     for (; done < frames; ++done) {
         if (!frontend.run_frame(engine)) break;
         const double now = engine.time().game_time;
+        if (!autopilot && !car) {
+            if (Autopilot* started = start_autopilot(engine)) {
+                autopilot = started;
+                car = find_player_car(engine);
+                print_at(out, now, "the autopilot takes the car");
+            }
+        }
+        if (VehicleController* driven = car.get(); driven && now >= next_report) {
+            next_report = now + 1.0;
+            const glm::vec3 at = driven->node().position();
+            char line[96];
+            std::snprintf(line, sizeof line, "car at (%.0f, %.1f, %.0f), %.0f km/h%s", at.x, at.y, at.z,
+                          driven->speed(), driven->any_wheel_grounded() ? "" : ", in the air");
+            print_at(out, now, line);
+        }
+        if (Autopilot* driving = autopilot.get(); driving && driving->finished() && frames_after_finish < 0) {
+            print_at(out, now, "the autopilot reached the end of the course");
+            frames_after_finish = 0;
+        }
+        if (frames_after_finish >= 0 && ++frames_after_finish > 60) {
+            ++done;
+            break;
+        }
         const auto& lines = Log::lines();
         if (lines.size() < lines_seen) lines_seen = 0;  // the log dropped its oldest half
         for (; lines_seen < lines.size(); ++lines_seen) {

@@ -1,5 +1,6 @@
 // The headless demo: runs the start scene for a while and prints what happens — log lines, scene
-// changes and, at the end, the texts on screen.
+// changes and, at the end, the texts on screen. Where the scene has the player's car, its controls
+// and a course, the autopilot drives it and the demo reports where the car is every second.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace vk {
 class Engine;
 class Frontend;
 
-constexpr int64_t kDemoFrames = 600;  // ten seconds at 60 fps
+constexpr int64_t kDemoFrames = 1800;  // thirty seconds at 60 fps
 
 void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& out);
 

@@ -11,5 +11,5 @@ cmake --build --preset release -j "$(nproc)" --target vorrakin
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec ./build/release/vorrakin "$@"
 fi
-echo "No display found: running the headless demo."
-exec ./build/release/vorrakin --headless --demo "$@"
+echo "No display found: running the headless demo on the test track."
+exec ./build/release/vorrakin --headless --demo --scene car_lab "$@"
