@@ -17,6 +17,7 @@
 #include "engine/physics/exact_ray.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene_node.h"
+#include "engine/vehicle/bullet_wheel.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace vk {
@@ -226,13 +227,7 @@ struct RawWorld {
             const btVector3 mount = to_bt(w.position + glm::vec3(0, w.suspension_rest, 0)) - com;
             btWheelInfo& wheel = vehicle.addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                   w.suspension_rest, w.radius, tuning, w.steered);
-            wheel.m_raycastInfo = btWheelInfo::RaycastInfo();
-            wheel.m_raycastInfo.m_isInContact = false;
-            wheel.m_raycastInfo.m_suspensionLength = wheel.getSuspensionRestLength();
-            wheel.m_raycastInfo.m_contactNormalWS = btVector3(0, 1, 0);
-            wheel.m_raycastInfo.m_wheelDirectionWS = btVector3(0, -1, 0);
-            wheel.m_raycastInfo.m_wheelAxleWS = btVector3(-1, 0, 0);
-            wheel.m_raycastInfo.m_groundObject = nullptr;
+            start_hanging_free(wheel);
             wheel.m_rollInfluence = handling.roll_influence;
         }
         vehicle.resetSuspension();

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/scene_node.h"
 #include "engine/time.h"
+#include "engine/vehicle/bullet_wheel.h"
 #include "engine/vehicle/drivable_raycaster.h"
 
 namespace vk {
@@ -225,14 +226,7 @@ void VehicleController::make_vehicle() {
         btWheelInfo& info = s.vehicle->addWheel(
             to_bt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0),
             at.suspension_rest * (1.0f - w->target_position), at.radius, tuning, at.steered);
-        // Bullet leaves the ray results unset until the first step: start from "hanging free".
-        info.m_raycastInfo = btWheelInfo::RaycastInfo();
-        info.m_raycastInfo.m_isInContact = false;
-        info.m_raycastInfo.m_suspensionLength = info.getSuspensionRestLength();
-        info.m_raycastInfo.m_contactNormalWS = btVector3(0, 1, 0);
-        info.m_raycastInfo.m_wheelDirectionWS = btVector3(0, -1, 0);
-        info.m_raycastInfo.m_wheelAxleWS = btVector3(-1, 0, 0);
-        info.m_raycastInfo.m_groundObject = nullptr;
+        start_hanging_free(info);
         info.m_rollInfluence = handling.roll_influence;
         s.bullet_wheel[i] = s.vehicle->getNumWheels() - 1;
     }
