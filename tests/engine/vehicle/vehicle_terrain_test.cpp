@@ -42,6 +42,35 @@ TEST_F(VehicleTerrain, ACarDrivesUpARampFliesLandsAndDrivesOnUpright) {
     EXPECT_GT(c->forward_speed(), 15.0f);
 }
 
+// Boosters throw cars over ramps at 150 km/h: the sub-stepped world keeps that jump whole.
+TEST_F(VehicleTerrain, AJumpAt150KmhLandsUprightWithoutTunnelling) {
+    ground();
+    ramp(60, 17);
+    CarHandling fast;
+    fast.top_speed_kmh = 200;
+    VehicleController* c = car({0, 0.8f, 0}, fast);
+    c->switch_engine(true);
+    c->permanent_gas = true;
+    engine.run_frame();
+    engine.run_frame();
+    c->node().get_script<RigidBody>()->set_velocity({0, 0, 150.0f / 3.6f});
+    float lowest = 10.0f, highest = 0.0f;
+    bool flew = false;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        engine.run_frame();
+        const glm::vec3 at = c->node().position();
+        lowest = std::min(lowest, at.y);
+        highest = std::max(highest, at.y);
+        if (at.z > 70.0f && !c->any_wheel_grounded()) flew = true;
+    }
+    EXPECT_TRUE(flew);
+    EXPECT_GT(highest, 4.0f);
+    EXPECT_GT(lowest, 0.0f);  // never below the road's top
+    EXPECT_TRUE(c->all_wheels_grounded());
+    EXPECT_GT(up_y(c), 0.95f);
+    EXPECT_NEAR(c->node().position().x, 0.0f, 4.0f);
+}
+
 TEST_F(VehicleTerrain, ATriggerOnTheRoadDoesNotTakeTractionAway) {
     ground();
     SceneNode* pad = engine.create_node("boost_pad");
