@@ -162,6 +162,9 @@ void Engine::run_physics_steps() {
     uint64_t steps = due_ticks - physics_ticks_;
     if (steps > Time::kMaxPhysicsStepsPerFrame) steps = Time::kMaxPhysicsStepsPerFrame;  // drop the backlog
     physics_ticks_ = due_ticks;
+    // Inside a step, delta is the step's length, so per-step code can use it like per-frame code.
+    const float frame_delta = time_.delta;
+    time_.delta = static_cast<float>(Time::kPhysicsStep);
     time_.in_physics_step = true;
     for (uint64_t i = 0; i < steps; ++i) {
         dispatch(&Script::every_physics_step);
@@ -171,6 +174,7 @@ void Engine::run_physics_steps() {
         if (physics_hook_) physics_hook_(step);
     }
     time_.in_physics_step = false;
+    time_.delta = frame_delta;
 }
 
 // --- nodes --------------------------------------------------------------------------------------

@@ -18,13 +18,11 @@ struct Time {
 
     double game_time = 0.0;      // seconds of game time since start, at the start of this frame
     double real_time = 0.0;      // seconds of real time since start, at the start of this frame
-    float delta = 0.0f;          // game seconds this frame (0.02 inside a physics step)
+    float delta = 0.0f;          // game seconds this frame; 0.02 while a physics step runs
     float unscaled_delta = 0.0f; // real seconds this frame
     float time_scale = 1.0f;     // 0 pauses game time, 1 runs it
     uint64_t frame = 0;          // frames started so far; the first frame is 1
     bool in_physics_step = false;
-
-    float frame_delta() const { return in_physics_step ? static_cast<float>(kPhysicsStep) : delta; }
 };
 
 }  // namespace vk

@@ -210,6 +210,20 @@ TEST(EngineTime, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
     EXPECT_EQ(recorder->physics_steps, 75);
 }
 
+TEST(EngineTime, DeltaIsTheStepLengthInsidePhysicsSteps) {
+    struct Probe : Script {
+        void every_physics_step() override { step_delta = engine().time().delta; }
+        void every_frame() override { frame_delta = engine().time().delta; }
+        float step_delta = 0, frame_delta = 0;
+    };
+    Engine engine({.fixed_step = true});
+    auto* probe = engine.create_node("p")->add_script<Probe>();
+    engine.set_time_scale(0.5f);
+    for (int i = 0; i < 10; ++i) engine.run_frame();
+    EXPECT_FLOAT_EQ(probe->step_delta, 0.02f);
+    EXPECT_FLOAT_EQ(probe->frame_delta, 0.5f / 60.0f);
+}
+
 TEST(EngineTime, AFrameOfOnePhysicsStepStepsPhysicsOnce) {
     Journal journal;
     Engine engine({.fixed_step = true});
