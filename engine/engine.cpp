@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 
 namespace vk {
 
@@ -225,7 +227,8 @@ void Engine::keep_across_scenes(SceneNode* node) {
     std::unique_ptr<SceneNode> owned = node->detach();
     node->set_scene_recursive(kept_scene_.get());
     kept_scene_->roots_.push_back(std::move(owned));
-    // Both scenes are live, so nothing changes activity here.
+    // Both scenes are live, so nothing changes activity here; its bodies and shapes stay in the
+    // active scene's world.
 }
 
 SceneNode* Engine::find_by_name(std::string_view name) const {
@@ -376,11 +379,31 @@ void Engine::unload_scene(Scene& scene) {
     scene.live_ = false;
 }
 
+PhysicsWorld& Engine::physics_world_for(const SceneNode& node) {
+    Scene& scene = node.scene();
+    return &scene == kept_scene_.get() ? active_scene_->physics() : scene.physics();
+}
+
+// Kept bodies and shapes leave the old scene's world for the new one's while both still exist.
+void Engine::move_kept_physics() {
+    for (size_t i = 0; i < kept_scene_->root_count(); ++i) {
+        SceneNode* root = kept_scene_->root(i);
+        std::vector<RigidBody*> bodies;
+        root->get_scripts_in_children<RigidBody>(bodies, true);
+        for (RigidBody* body : bodies) body->follow_node_scene();
+        std::vector<Collider*> colliders;
+        root->get_scripts_in_children<Collider>(colliders, true);
+        for (Collider* collider : colliders) collider->follow_node_scene();
+    }
+}
+
 void Engine::replace_active_scene(std::unique_ptr<Scene> next) {
     unload_scene(*active_scene_);
-    active_scene_.reset();
-    flush_destroys();  // destroys asked for by the old scene's hooks
+    std::unique_ptr<Scene> old = std::move(active_scene_);
     active_scene_ = std::move(next);
+    move_kept_physics();
+    old.reset();
+    flush_destroys();  // destroys asked for by the old scene's hooks
     active_scene_->live_ = true;
     std::vector<SceneNode*> roots;
     for (auto& root : active_scene_->roots_) roots.push_back(root.get());

@@ -31,6 +31,8 @@
 
 namespace vk {
 
+class PhysicsWorld;
+
 using SceneBuilder = std::function<void(Scene& scene)>;
 
 struct EngineConfig {
@@ -76,6 +78,9 @@ public:
     Scene& active_scene() { return *active_scene_; }
     const std::string& active_scene_name() const { return active_scene_->name(); }
     Scene& kept_scene() { return *kept_scene_; }
+    // The physics world a node's bodies and shapes belong in: its scene's, and for nodes kept
+    // across scenes the active scene's, so they meet the level they are in.
+    PhysicsWorld& physics_world_for(const SceneNode& node);
 
     // --- nodes ---
     SceneNode* create_node(std::string name);  // a root of the active scene
@@ -130,6 +135,7 @@ private:
     void apply_scene_change();
     std::unique_ptr<Scene> build_scene(const std::string& name);
     void replace_active_scene(std::unique_ptr<Scene> next);
+    void move_kept_physics();
     void unload_scene(Scene& scene);
     void compact_scripts();
 

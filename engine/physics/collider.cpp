@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene.h"
@@ -37,10 +38,17 @@ RigidBody* Collider::attached_body() const {
     return nullptr;
 }
 
-void Collider::on_activate() { node().scene().physics().add(*this); }
+void Collider::on_activate() { engine().physics_world_for(node()).add(*this); }
 
 void Collider::on_deactivate() {
     if (world_) world_->remove(*this);
+}
+
+void Collider::follow_node_scene() {
+    if (!world_ || world_ == &engine().physics_world_for(node())) return;
+    world_->remove(*this);
+    rejected_ = false;
+    engine().physics_world_for(node()).add(*this);
 }
 
 void Collider::refresh() {

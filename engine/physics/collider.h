@@ -44,6 +44,8 @@ public:
     bool shape_is_valid() const;
     // Rebuild from the fields after changing them on an awake collider.
     void refresh();
+    // Moves an awake collider into the world its node belongs in now (see physics_world_for).
+    void follow_node_scene();
 
 private:
     friend class PhysicsWorld;

@@ -1,4 +1,5 @@
-// PhysicsWorld: one Bullet world per scene. The engine steps it in its fixed physics steps; the
+// PhysicsWorld: one Bullet world per scene (nodes kept across scenes take part in the active
+// scene's world, and move on with it). The engine steps it in its fixed physics steps; the
 // components (RigidBody, Collider) add and remove themselves; after each step the world moves the
 // nodes of dynamic bodies and delivers trigger and collision hooks.
 //

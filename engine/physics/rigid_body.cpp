@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene.h"
 #include "engine/scene_node.h"
@@ -22,10 +23,16 @@ RigidBody::~RigidBody() {
     if (world_) world_->remove(*this);
 }
 
-void RigidBody::on_activate() { node().scene().physics().add(*this); }
+void RigidBody::on_activate() { engine().physics_world_for(node()).add(*this); }
 
 void RigidBody::on_deactivate() {
     if (world_) world_->remove(*this);
+}
+
+void RigidBody::follow_node_scene() {
+    if (!world_ || world_ == &engine().physics_world_for(node())) return;
+    world_->remove(*this);  // keeps the velocities for the new world
+    engine().physics_world_for(node()).add(*this);
 }
 
 glm::vec3 RigidBody::velocity() const {

@@ -49,6 +49,8 @@ public:
     // The shape must be rebuilt (a collider below it woke or slept, or a field changed).
     void mark_shape_dirty() { shape_dirty_ = true; }
     bool in_world() const { return object_ != nullptr; }
+    // Moves an awake body into the world its node belongs in now, keeping its speed.
+    void follow_node_scene();
 
 private:
     friend class PhysicsWorld;

@@ -170,6 +170,20 @@ TEST_F(PhysicsFixture, MovingANodeMovesItsBodyAndTimeScaleZeroStopsTheWorld) {
     EXPECT_EQ(car->position().y, held);
 }
 
+TEST_F(PhysicsFixture, AKeptBodyGoesOnFallingInTheNextScene) {
+    engine.register_scene("next", [](Scene& scene) {
+        SceneNode* floor = scene.create_node("floor");
+        floor->set_position({0, -0.5f, 0});
+        floor->add_script<Collider>()->size = {50, 1, 50};
+    });
+    SceneNode* crate = box_body("crate", {0, 6, 0});
+    seconds(0.2);
+    engine.keep_across_scenes(crate);
+    engine.load_scene("next");
+    seconds(2.0);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);  // fell on, and stopped on, the new floor
+}
+
 TEST_F(PhysicsFixture, BadShapeDataIsLeftOutWithALogLine) {
     Log::clear();
     engine.create_node("fine")->add_script<Collider>();
