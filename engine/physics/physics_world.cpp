@@ -351,6 +351,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    liveness_->alive = false;
     for (auto& object : impl_->objects) {
         if (!object->in_world) continue;
         if (auto* body = btRigidBody::upcast(object->object.get()))

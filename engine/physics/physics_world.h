@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/physics_layers.h"
+#include "engine/ref.h"
 
 class btDynamicsWorld;
 class btCollisionObject;
@@ -53,6 +54,9 @@ public:
 
     size_t object_count() const;
 
+    // Turns dead with the world (a scene change), for code that keeps a pointer to it.
+    const std::shared_ptr<Liveness>& liveness() const { return liveness_; }
+
     // For code inside the engine (the vehicle): the Bullet world and an object's owner.
     btDynamicsWorld* bullet_world() const;
     static SceneNode* node_of(const btCollisionObject* object);
@@ -71,6 +75,7 @@ public:
     struct Impl;
 
 private:
+    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
     void build(RigidBody& body);
     void unbuild(RigidBody& body);
     void build(Collider& collider);

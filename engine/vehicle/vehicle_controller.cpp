@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene.h"
@@ -53,6 +54,7 @@ struct VehicleState {
     VehicleController& owner;
     Ref<RigidBody> body;  // whose Bullet body the vehicle is built on
     PhysicsWorld* physics = nullptr;
+    std::weak_ptr<Liveness> physics_alive;  // a scene change can end the world under a kept car
     btDynamicsWorld* world = nullptr;  // the vehicle is an action of this world while set
     btRigidBody* chassis = nullptr;
     std::unique_ptr<DrivableRaycaster> raycaster;
@@ -63,7 +65,11 @@ struct VehicleState {
     // change, and the old one is gone).
     bool chassis_is_current() const {
         RigidBody* rigid = body.get();
-        return rigid && physics && physics->bullet_object(*rigid) == chassis;
+        return rigid && world_alive() && physics->bullet_object(*rigid) == chassis;
+    }
+    bool world_alive() const {
+        auto alive = physics_alive.lock();
+        return physics && alive && alive->alive;
     }
     void after_substep(float seconds) { owner.after_bullet_substep(seconds); }
 };
@@ -170,12 +176,13 @@ void VehicleController::on_destroy() {
 
 void VehicleController::drop_vehicle() {
     VehicleState& s = *state_;
-    if (s.world && s.vehicle) s.world->removeAction(s.vehicle.get());
+    if (s.world && s.vehicle && s.world_alive()) s.world->removeAction(s.vehicle.get());
     s.world = nullptr;
     s.vehicle.reset();
     s.raycaster.reset();
     s.chassis = nullptr;
     s.physics = nullptr;
+    s.physics_alive.reset();
     s.body.reset();
     s.bullet_wheel.fill(-1);
 }
@@ -187,7 +194,7 @@ void VehicleController::make_vehicle() {
         drop_vehicle();
         return;
     }
-    PhysicsWorld& physics = node().scene().physics();
+    PhysicsWorld& physics = engine().physics_world_for(node());
     physics
         .refresh();  // a body that woke this frame gets its Bullet object now, not after the step
     auto* chassis = btRigidBody::upcast(physics.bullet_object(*body));
@@ -195,12 +202,13 @@ void VehicleController::make_vehicle() {
         drop_vehicle();
         return;
     }
-    if (s.vehicle && s.chassis == chassis && s.world == physics.bullet_world() && s.body == body)
+    if (s.vehicle && s.world_alive() && s.physics == &physics && s.chassis == chassis && s.body == body)
         return;
 
     drop_vehicle();
     s.body = body;
     s.physics = &physics;
+    s.physics_alive = physics.liveness();
     s.chassis = chassis;
     btDynamicsWorld* world = physics.bullet_world();
     s.raycaster = std::make_unique<DrivableRaycaster>(*world, chassis);

@@ -33,6 +33,27 @@ TEST_F(VehicleLifecycle, TheVehicleFollowsTheCarsLife) {
     EXPECT_GT(c->speed(), 20.0f);
 }
 
+TEST_F(VehicleLifecycle, AKeptCarDrivesOnInTheNextScene) {
+    engine.register_scene("next", [](Scene& scene) {
+        SceneNode* road = scene.create_node("road");
+        road->set_layer(layers::Ground);
+        road->set_position({0, -0.5f, 0});
+        road->add_script<Collider>()->size = {400, 1, 2000};
+    });
+    ground();
+    VehicleController* c = car();
+    c->switch_engine(true);
+    c->gas_input = 1;
+    seconds(2.0);
+    engine.keep_across_scenes(&c->node());
+    engine.load_scene("next");  // the old world goes; the car moves to the new one
+    seconds(3.0);
+    EXPECT_TRUE(c->has_vehicle());
+    EXPECT_TRUE(c->all_wheels_grounded());
+    EXPECT_GT(c->speed(), 40.0f);
+    EXPECT_GT(c->node().position().y, 0.0f);
+}
+
 TEST_F(VehicleLifecycle, ARebuiltBodyGetsANewVehicleAndKeepsDriving) {
     ground();
     VehicleController* c = car();
