@@ -94,7 +94,6 @@ constexpr float kMovingSpeed = 1.0f;         // m/s: rolling back faster than th
 constexpr float kDrag = 0.3f;                // newtons of air drag per (m/s)^2
 constexpr float kDownforce = 0.00016f;       // g per (m/s)^2 on the wheels
 constexpr float kAntiRoll = 2.0f;            // g of correction per unit of compression difference
-constexpr float kAirSpinKept = 0.97f;        // of pitch and roll spin kept each airborne step
 constexpr float kMaxSuspensionForce = 6.0f;  // g per wheel
 
 btVector3 to_bt(glm::vec3 v) {
@@ -136,12 +135,7 @@ public:
                   btVehicleRaycasterResult& result) override {
         ExactGroundRay ray(from, to, car_);
         world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld;
-        result.m_hitNormalInWorld.normalize();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+        return vehicle_ray_result(ray, result);
     }
 
 private:
@@ -274,10 +268,7 @@ struct RawWorld {
             grounded += vehicle.getWheelInfo(w).m_raycastInfo.m_isInContact ? 1 : 0;
         }
         if (grounded == 0) {
-            btVector3 spin = basis.transpose() * chassis.getAngularVelocity();
-            spin.setX(spin.x() * kAirSpinKept);
-            spin.setZ(spin.z() * kAirSpinKept);
-            chassis.setAngularVelocity(basis * spin);
+            damp_air_spin(chassis);
             return;
         }
         if (grounded < 2) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/exact_ray.h"
+#include "engine/vehicle/bullet_wheel.h"
 #include "engine/physics/physics_world.h"
 
 namespace vk {
@@ -32,13 +33,7 @@ void* DrivableRaycaster::castRay(const btVector3& from, const btVector3& to,
                                  btVehicleRaycasterResult& result) {
     DrivableRay ray(from, to, car_);
     world_.rayTest(from, to, ray);
-    if (!ray.hasHit()) return nullptr;
-    result.m_hitPointInWorld = ray.m_hitPointWorld;
-    result.m_hitNormalInWorld = ray.m_hitNormalWorld;
-    result.m_hitNormalInWorld.normalize();
-    result.m_distFraction = ray.m_closestHitFraction;
-    // The vehicle only needs a non-null answer: it pushes against its fixed ground body.
-    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    return vehicle_ray_result(ray, result);
 }
 
 }  // namespace vk

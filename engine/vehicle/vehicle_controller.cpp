@@ -34,7 +34,6 @@ constexpr float kSteerHalfSpeed = 80.0f;       // km/h at which the steering has
 constexpr float kSteerLocksPerSecond = 4.0f;   // full lock in a quarter second
 constexpr float kDownforce = 0.00016f;         // g per (m/s)^2 on the wheels: 0.4 g at 180 km/h
 constexpr float kAntiRoll = 2.0f;              // g of correction per unit of compression difference
-constexpr float kAirSpinKept = 0.97f;          // of pitch and roll spin kept each airborne step
 constexpr float kMaxSuspensionForce = 6.0f;    // g per wheel: a hard landing still holds
 constexpr float kRestLengthRate = 0.5f;        // m/s a changed spring rest point moves at
 constexpr float kDentPerSpeed = 1.0f / 20.0f;  // damage per m/s above kDentSpeed
@@ -348,13 +347,7 @@ void VehicleController::keep_planted() {
     for (const auto& w : wheels_)
         grounded += w && w->is_grounded() ? 1 : 0;
     if (grounded == 0) {
-        // A car leaving a ramp edge nose-first would dive into the landing: in the air, pitch
-        // and roll spin die away (the heading keeps its spin).
-        const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
-        btVector3 spin = basis.transpose() * chassis.getAngularVelocity();
-        spin.setX(spin.x() * kAirSpinKept);
-        spin.setZ(spin.z() * kAirSpinKept);
-        chassis.setAngularVelocity(basis * spin);
+        damp_air_spin(chassis);
         return;
     }
     if (grounded < 2) return;
