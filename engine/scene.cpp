@@ -7,7 +7,9 @@ namespace vk {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 PhysicsWorld& Scene::physics() {
     if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
@@ -26,6 +28,16 @@ SceneNode* Scene::find_root(std::string_view name) const {
     for (const auto& root : roots_)
         if (root->name() == name) return root.get();
     return nullptr;
+}
+
+void Scene::move_root_last(SceneNode* root) {
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i].get() == root) {
+            std::unique_ptr<SceneNode> moved = std::move(roots_[i]);
+            roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(i));
+            roots_.push_back(std::move(moved));
+            return;
+        }
 }
 
 }  // namespace vk

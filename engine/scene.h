@@ -30,6 +30,9 @@ public:
     size_t root_count() const { return roots_.size(); }
     SceneNode* root(size_t index) const { return roots_[index].get(); }
     SceneNode* find_root(std::string_view name) const;
+    // Roots wake in order when the scene goes live: a root that needs the others already live
+    // (a race's setup) is moved to the end while the scene is built.
+    void move_root_last(SceneNode* root);
 
     RenderSettings render_settings;  // fog, sky and ambient light of this scene
 

@@ -62,7 +62,9 @@ void InputService::set_axis(GamepadAxis axis, float value) {
 
 void InputService::set_button(GamepadButton button, bool down) {
     if (!known(button, GamepadButton::Count, "gamepad button")) return;
-    buttons_[static_cast<size_t>(button)] = down;
+    const size_t index = static_cast<size_t>(button);
+    if (down && !buttons_[index]) button_went_down_[index] = true;
+    buttons_[index] = down;
 }
 
 void InputService::set_tilt(float x) {
@@ -90,6 +92,11 @@ bool InputService::is_down(Key key) const {
 bool InputService::went_down(Key key) const {
     const size_t index = static_cast<size_t>(key);
     return index < kKeyCount && went_down_[index];
+}
+
+bool InputService::went_down(GamepadButton button) const {
+    const size_t index = static_cast<size_t>(button);
+    return index < kButtonCount && button_went_down_[index];
 }
 
 float InputService::axis(GamepadAxis axis) const {
@@ -121,6 +128,7 @@ DrivingInput InputService::driving() const {
 
 void InputService::after_every_frame() {
     went_down_.fill(false);
+    button_went_down_.fill(false);
 }
 
 }  // namespace vk

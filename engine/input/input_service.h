@@ -57,6 +57,7 @@ public:
     bool went_down(Key key) const;       // pressed since the last frame ended
     float axis(GamepadAxis axis) const;  // dead zones applied
     bool is_down(GamepadButton button) const;
+    bool went_down(GamepadButton button) const;  // pressed since the last frame ended
     float tilt() const { return tilt_x_; }
     std::vector<Touch> touches() const { return ui_input().touches(); }
 
@@ -74,6 +75,7 @@ private:
     std::array<bool, kKeyCount> went_down_{};
     std::array<float, kAxisCount> axes_{};
     std::array<bool, kButtonCount> buttons_{};
+    std::array<bool, kButtonCount> button_went_down_{};
     float tilt_x_ = 0.0f;
 };
 

@@ -1,0 +1,36 @@
+// AdManager: on the ad host (tag "ads_obj"), the one door through which the race and the menus ask
+// for an interstitial. The placement rules and networks plug in behind it; until they do, a request
+// is only counted, so callers and tests can see what was asked for.
+#pragma once
+
+#include <vector>
+
+#include "engine/script.h"
+
+namespace vk {
+
+enum class INTERSTITIALTYPE {
+    SettingsInterstitial = 0,
+    ExitInterstitial = 1,
+    LevelStartInterstitial = 2,
+    PauseInterstitial = 3,
+    LevelEndInterstitial = 4,
+    SimpleInterstitial = 5,
+};
+
+class AdManager : public Script {
+public:
+    static const HandlerTable& handler_table();
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    struct Request {
+        int kind = 0;
+        bool date_check = false;
+    };
+
+    void ShowInterstitial(int kind, bool date_check) { requests.push_back({kind, date_check}); }
+
+    std::vector<Request> requests;  // every interstitial asked for, in order
+};
+
+}  // namespace vk

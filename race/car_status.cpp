@@ -1,0 +1,196 @@
+#include "race/car_status.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/random.h"
+#include "engine/ui/text.h"
+#include "race/game_manager.h"
+#include "race/game_starter.h"
+#include "race/level_scripts.h"
+#include "race_ui/in_game_gui.h"
+
+namespace vk {
+
+const HandlerTable& CarStatus::handler_table() {
+    static const HandlerTable table(
+        "CarStatus", {handler<&CarStatus::End_Game>("End_Game"),
+                      handler<&CarStatus::End_Game_Fail>("End_Game_Fail"),
+                      handler<&CarStatus::Enable_Animation_Camera>("Enable_Animation_Camera"),
+                      handler<&CarStatus::off_Animation_Cam>("off_Animation_Cam"),
+                      handler<&CarStatus::DestroyLights>("DestroyLights"),
+                      handler<&CarStatus::make_damage>("make_damage"),
+                      handler<&CarStatus::ShowHitText>("ShowHitText")});
+    return table;
+}
+
+void CarStatus::on_create() {
+    // Cars never collide with wrecks; every car says so again, which does no harm.
+    PhysicsLayers::ignore_layer_collision(layers::Car, layers::Wreck, true);
+    if (SceneNode* level = find_with_tag("Car_Level"))
+        Level_Script = level->get_script<Vehicle_LevelScript>();
+    if (SceneNode* gui = find_with_tag("ingamegui")) {
+        gui_script = gui->get_script<InGameGUI>();
+        game_manager = gui->get_script<GameManager>();
+    }
+    if (SceneNode* starter = find_with_tag("gamestarter"))
+        game_Starter = starter->get_script<game_starter>();
+}
+
+void CarStatus::before_first_frame() {
+    MyPlayer = node().get_script<VehicleController>();
+    if (!Is_AiCar) start_routine(enable_colliders_later());
+}
+
+TimedRoutine CarStatus::enable_colliders_later() {
+    co_await wait_seconds(3.0);
+    if (colliders) colliders->set_active(true);
+}
+
+TimedRoutine CarStatus::TakePos() {
+    co_await wait_seconds(2.0);
+    auto* car = node().get_script<VehicleController>();
+    if (!car) co_return;
+    glm::vec3* tyre_pos[4] = {&FLTyrePos, &FRTyrePos, &RLTyrePos, &RRTyrePos};
+    float* compression[4] = {&FLCompValue, &FRCompValue, &RLCompValue, &RRCompValue};
+    for (int i = 0; i < 4; ++i) {
+        WheelCollider* wheel = car->wheel(i);
+        if (!wheel) continue;
+        if (wheel->model && wheel->model->parent())
+            *tyre_pos[i] = wheel->model->parent()->local_position();
+        *compression[i] = wheel->compression();
+    }
+}
+
+void CarStatus::on_trigger_enter(SceneNode& other) {
+    if (Is_AiCar) return;
+    const std::string& tag = other.tag();
+    if (tag == "Cutscene") {
+        if (_Once) return;
+        // The cutscene scripts arrive with the race cameras; a zone without one just ends here.
+        send_message(&other, "PlayCutscene");
+        _Once = true;
+        node().set_active(false);
+    } else if (tag == "win") {
+        if (_Once) return;
+        begin_win();
+        _Once = true;
+    } else if (tag == "lose") {
+        if (_Once) return;
+        engine().set_time_scale(1.0f);
+        _Once = true;
+        if (gui_script) gui_script->get_Paid_Life();
+    } else if (tag == "XP") {
+        if (gui_script) gui_script->Show_XP();
+    } else if (tag == "checkPoint") {
+        for (size_t i = 0; i < other.child_count(); ++i)
+            send_message(other.child(i), "_checked");
+        if (game_Starter) game_Starter->recentCheckPoint = &other;
+    }
+}
+
+void CarStatus::begin_win() {
+    engine().set_time_scale(0.2f);
+    if (game_manager) game_manager->is_game_status = true;
+    start_routine(end_delay());
+}
+
+TimedRoutine CarStatus::end_delay() {
+    co_await wait_seconds(0.2);
+    if (game_manager) game_manager->call_game_end();
+}
+
+void CarStatus::End_Game() {
+    begin_win();
+}
+
+void CarStatus::End_Game_Fail() {
+    engine().set_time_scale(1.0f);
+    if (gui_script) gui_script->get_Paid_Life();
+}
+
+void CarStatus::Enable_Animation_Camera(int cam_Index) {
+    if (Is_AiCar) return;
+    if (StartingCutscene) StartingCutscene->set_active(true);
+}
+
+void CarStatus::off_Animation_Cam() {
+    if (StartingCutscene) StartingCutscene->set_active(false);
+    DestroyLights();
+}
+
+void CarStatus::DestroyLights() {
+    if (lights) destroy(lights.get());
+}
+
+void CarStatus::make_damage(float damage) {
+    if (!Is_AiCar) return;
+    // Projectiles send fractions; the health is whole, so the hit is rounded to the nearest
+    // point (a non-finite amount does nothing).
+    if (!std::isfinite(damage)) return;
+    const double rounded = std::round(static_cast<double>(damage));
+    const double health = static_cast<double>(Ai_CarHealth) - rounded;
+    Ai_CarHealth = static_cast<int>(std::clamp(health, -1e9, 1e9));
+    if (Hit_Effect) {
+        SKR = Hit_Effect->get_script<MeshRenderer>();
+        if (Material* look = SKR ? SKR->material() : nullptr) {
+            look->set_shader(kHitShader);
+            look->set_float("_Brightness", kHitBrightness);
+            start_routine(hit_flash_off());
+        }
+    }
+    if (Ai_CarHealth > 0) return;
+    const glm::vec3 at = node().position();
+    if (Explosion) spawn(Explosion, at, glm::quat(1, 0, 0, 0));
+    if (Destroyed_Car) spawn(Destroyed_Car, at, node().rotation());
+    if (SceneNode* sound = find_with_tag("interactive_sound")) send_message(sound, "play_explode");
+    destroy(&node());
+}
+
+TimedRoutine CarStatus::hit_flash_off() {
+    co_await wait_seconds(0.5);
+    if (SKR)
+        if (Material* look = SKR->material()) look->set_float("_Brightness", 0.0f);
+}
+
+void CarStatus::ShowHitText() {
+    if (!HitText_Prefab) return;
+    SceneNode* shown = spawn(HitText_Prefab, node().position() + glm::vec3(50, 0, 0),
+                             glm::quat(1, 0, 0, 0), &node());
+    if (!shown) return;
+    if (auto* text = shown->get_script_in_children<Text>(true))
+        text->text = std::to_string(Ai_CarHealth);
+}
+
+const HandlerTable& HitText::handler_table() {
+    static const HandlerTable table("HitText");
+    return table;
+}
+
+void HitText::before_first_frame() {
+    Random& random = engine().random();
+    if (!clips.empty()) {
+        if (auto* animator = node().get_script<Animator>())
+            animator->play(
+                clips[random.range(0, static_cast<int>(std::min<size_t>(clips.size(), 3)))]);
+    }
+    node().set_local_position(node().local_position() + Offset);
+    node().set_rotation(quat_from_euler({0, -90, 0}));
+    auto jitter = [&random](float reach) { return random.range(-reach, reach); };
+    node().set_local_position(node().local_position() + glm::vec3(jitter(RandomizeIntensity.x),
+                                                                  jitter(RandomizeIntensity.y),
+                                                                  jitter(RandomizeIntensity.z)));
+    start_routine(destroy_later());
+}
+
+TimedRoutine HitText::destroy_later() {
+    co_await wait_seconds(DestroyTime);
+    destroy(&node());
+}
+
+}  // namespace vk

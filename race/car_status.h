@@ -1,0 +1,94 @@
+// CarStatus: on every car. On the player's car it ties the car to the race — the finish, fall,
+// bonus, cutscene and checkpoint zones it drives into, the slow-motion finish, the start camera and
+// the wheels' rest positions. On a computer car it keeps the health that hits take away, flashes on
+// a hit and leaves a wreck and an explosion when the health runs out.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/script.h"
+#include "engine/template.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace vk {
+
+class GameManager;
+class InGameGUI;
+class Vehicle_LevelScript;
+class game_starter;
+
+class CarStatus : public Script {
+public:
+    static const HandlerTable& handler_table();
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    static constexpr float kHitBrightness = 1.5f;
+    static constexpr const char* kHitShader = "Character/Ghost Shader";
+
+    bool Is_AiCar = false;
+    int Ai_CarHealth = 100;
+    Template Explosion;       // spawned where a computer car dies
+    Template Destroyed_Car;   // the wreck that replaces it
+    Template HitText_Prefab;  // the floating hit number
+    Ref<SceneNode> Hit_Effect;
+    Ref<SceneNode> StartingCutscene;  // the start camera, shown during the countdown
+    Ref<SceneNode> lights;            // destroyed when the start camera goes off
+    Ref<SceneNode> colliders;         // extra colliders, on 3 s after the player's car starts
+    Ref<SceneNode> checkRampCollider;
+    float _timer = 0;    // air time so far
+    bool _once = false;  // an air-time run has been announced
+    bool check = false;  // the landing has been handled
+    Ref<MeshRenderer> SKR;
+    Ref<InGameGUI> gui_script;
+    Ref<GameManager> game_manager;
+    Ref<Vehicle_LevelScript> Level_Script;
+    Ref<game_starter> game_Starter;
+    Ref<VehicleController> MyPlayer;
+    std::vector<Ref<SceneNode>> dummyCars;  // decoration carried until the countdown drops it
+    glm::vec3 FLTyrePos{0}, FRTyrePos{0}, RLTyrePos{0}, RRTyrePos{0};
+    float FLCompValue = 0, FRCompValue = 0, RLCompValue = 0, RRCompValue = 0;
+    Ref<SceneNode> rampBox;
+    bool _Once = false;  // a finish, fall or cutscene zone has been reached
+
+    void on_create() override;
+    void before_first_frame() override;
+    void on_trigger_enter(SceneNode& other) override;
+
+    TimedRoutine TakePos();
+    void End_Game();
+    void End_Game_Fail();
+    void Enable_Animation_Camera(int cam_Index);
+    void off_Animation_Cam();
+    void DestroyLights();
+    void make_damage(float damage);
+    void ShowHitText();
+
+private:
+    TimedRoutine enable_colliders_later();
+    TimedRoutine end_delay();
+    TimedRoutine hit_flash_off();
+    void begin_win();
+};
+
+// The floating number a hit leaves over a computer car.
+class HitText : public Script {
+public:
+    static const HandlerTable& handler_table();
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    float DestroyTime = 1.5f;
+    glm::vec3 Offset{0, 500, 0};
+    glm::vec3 RandomizeIntensity{5, 0, 5};
+    std::vector<std::string> clips;  // animator states, one played at random (at least three)
+
+    void before_first_frame() override;
+
+private:
+    TimedRoutine destroy_later();
+};
+
+}  // namespace vk

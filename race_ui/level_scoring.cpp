@@ -1,0 +1,103 @@
+// The end of a race: coins, the next level's unlock, the complete or fail panel, and the two coin
+// rewards on the complete panel.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "race_ui/in_game_gui.h"
+#include "race_ui/show_values.h"
+#include "state/game_data.h"
+#include "state/saved_keys.h"
+
+namespace vk {
+
+namespace {
+
+// The unlock key of a level list, or "" for a mode that has none.
+std::string_view unlock_key_of_mode(int mode) {
+    switch (mode) {
+        case 1:
+            return keys::levels_unlocked;
+        case 2:
+            return keys::levels_rampmode_unlocked;
+        case 3:
+            return keys::levels_promode_unlocked;
+        default:
+            return {};
+    }
+}
+
+void show(const Ref<SceneNode>& node, bool shown) {
+    if (node) node->set_active(shown);
+}
+
+}  // namespace
+
+void InGameGUI::calculate_scores() {
+    Engine& game = engine();
+    PrefStore& prefs = game.prefs();
+    game.set_time_scale(1.0f);
+    timer_Stopped = true;
+    refresh_all_value_displays(game);
+
+    if (!prefs.has(keys::special_offer_level_counter))
+        prefs.set_int(keys::special_offer_level_counter, 1);
+    prefs.set_int(keys::special_offer_level_counter,
+                  prefs.get_int(keys::special_offer_level_counter) + 1);
+
+    if (game_status) {
+        total_coins = prefs.get_int(keys::total_coins);
+        const std::string_view unlock_key = unlock_key_of_mode(game_data::get_Instance()->mode_is);
+        const int unlocked = unlock_key.empty() ? 0 : prefs.get_int(unlock_key);
+        prefs.set_int(keys::playing_first_time, 0);
+        if (level_no < unlocked) {
+            level_coins = kReplayCoins;
+            total_coins += kReplayCoins;
+        } else {
+            if (level_success_panel)
+                send_message(level_success_panel.get(), "push_level_complete_data", level_no);
+            level_coins = game.random().range(kFirstWinCoinsMin, kFirstWinCoinsMax + 1);
+            Log::write("coins" + std::to_string(level_coins));
+            total_coins += level_coins;
+            if (!unlock_key.empty()) prefs.set_int(unlock_key, unlocked + 1);
+        }
+        prefs.set_int(keys::total_coins, total_coins);
+        show(pause_panel, false);
+        game.set_time_scale(1.0f);
+        show(pre_Success_panel, false);
+        show(level_success_panel, true);
+        if (game_end_total_coins) game_end_total_coins->text = std::to_string(level_coins);
+        update_time();
+    } else {
+        // The scene stays frozen behind the fail panel.
+        game.set_time_scale(0.0f);
+        show(pause_panel, false);
+        show(level_fail_panel, true);
+    }
+
+    for (SceneNode* car : find_all_with_tag("car"))
+        destroy(car);
+    for (SceneNode* car : find_all_with_tag("AI_Car"))
+        destroy(car);
+    show_ad_without_date_checker(4);
+}
+
+void InGameGUI::reward_video_add_coins() {
+    PrefStore& prefs = engine().prefs();
+    const int balance = prefs.get_int(keys::total_coins);
+    prefs.set_int(keys::total_coins, balance + 2 * level_coins);
+    level_coins *= 2;
+    show(doubled_panel, true);
+    if (double_coins_text) double_coins_text->text = std::to_string(level_coins);
+    if (game_end_total_coins) game_end_total_coins->text = std::to_string(level_coins);
+    refresh_all_value_displays(engine());
+}
+
+void InGameGUI::share_add_coins() {
+    PrefStore& prefs = engine().prefs();
+    prefs.set_int(keys::total_coins, prefs.get_int(keys::total_coins) + 100);
+    total_coins += 100;
+    refresh_all_value_displays(engine());
+}
+
+}  // namespace vk

@@ -1,0 +1,104 @@
+// A minimal main menu: the three level lists side by side, each open level a button. Pressing one
+// chooses the list and the level and loads the race through the loading screen.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui/canvas.h"
+#include "menus/loading_text.h"
+#include "race/game_manager.h"
+#include "race_ui/show_values.h"
+#include "scenes/race_scene.h"
+#include "scenes/ui_build.h"
+#include "state/game_data.h"
+#include "state/saved_keys.h"
+
+namespace vk {
+
+namespace {
+
+class quick_level_menu : public Script {
+public:
+    static const HandlerTable& handler_table() {
+        static const HandlerTable table("quick_level_menu",
+                                        {handler<&quick_level_menu::play_level>("play_level")});
+        return table;
+    }
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    Ref<SceneNode> loading_obj;
+
+    // `choice` is the list times 100 plus the level number: 203 is level 3 of the ramp list.
+    void play_level(int choice) {
+        game_data::get_Instance()->mode_is = choice / 100;
+        GameManager::level_no = choice % 100;
+        GameManager1::make_character_selection = false;
+        engine().set_time_scale(1.0f);
+        if (!loading_obj) return;
+        loading_obj->set_active(true);
+        send_message(loading_obj.get(), "start_loading", std::string("2"));
+    }
+};
+
+std::string_view unlock_key(int mode) {
+    return mode == 1   ? keys::levels_unlocked
+           : mode == 2 ? keys::levels_rampmode_unlocked
+                       : keys::levels_promode_unlocked;
+}
+
+}  // namespace
+
+void build_main_menu_scene(Scene& scene, const RaceContent& content) {
+    SceneNode* canvas = scene.create_node("main_menu_canvas");
+    canvas->add_script<Canvas>();
+    ui_fill(canvas, "backdrop")->add_script<Image>()->color = {0.07f, 0.10f, 0.20f, 1.0f};
+    ui_text(canvas, "title_text", anchor::top, {0, -30}, {900, 110}, "VORRAKIN", 96.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    ui_text(canvas, "coins_label", anchor::top_right, {-170, -30}, {140, 40}, "COINS", 26.0f,
+            TextAlign::MiddleRight, palette::gold);
+    ui_text(canvas, "coins_value", anchor::top_right, {-30, -30}, {130, 40}, "0", 30.0f,
+            TextAlign::MiddleLeft)
+        ->node()
+        .add_script<show_values>()
+        ->type = show_values::value_type::coins;
+
+    auto* menu = scene.create_node("main_menu_panel")->add_script<quick_level_menu>();
+    PrefStore& prefs = scene.engine().prefs();
+    const char* const kLists[] = {"", "NORMAL", "RAMP", "PRO"};
+    for (int mode = 1; mode <= 3; ++mode) {
+        const float x = (mode - 2) * 400.0f;
+        ui_text(canvas, std::string("list_") + kLists[mode], anchor::centre, {x, 170}, {360, 60},
+                kLists[mode], 44.0f, TextAlign::MiddleCenter, palette::text);
+        const int unlocked = std::max(1, prefs.get_int(unlock_key(mode)));
+        const auto& levels = content.levels[mode];
+        for (size_t level = 1; level < levels.size(); ++level) {
+            const int row = static_cast<int>(level - 1) / 3;
+            const int column = static_cast<int>(level - 1) % 3;
+            const std::string name =
+                "level_" + std::to_string(mode) + "_" + std::to_string(level) + "_button";
+            Button* button = ui_button(canvas, name, anchor::centre,
+                                       {x + (column - 1) * 115.0f, 80 - row * 100.0f}, {100, 84},
+                                       std::to_string(level), palette::button, menu, "play_level",
+                                       mode * 100 + static_cast<int>(level));
+            button->interactable = static_cast<int>(level) <= unlocked;
+        }
+    }
+
+    SceneNode* loading_canvas = scene.create_node("loading_canvas");
+    loading_canvas->add_script<Canvas>()->sort_order = 100;
+    SceneNode* loading = ui_fill(loading_canvas, "loading_obj");
+    loading->add_script<Image>()->color = {0.04f, 0.05f, 0.10f, 1.0f};
+    auto* screen = loading->add_script<loading_text>();
+    ui_text(loading, "loading_title", anchor::centre, {0, 60}, {800, 100}, "LOADING", 64.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    screen->percentage_loaded =
+        ui_text(loading, "percentage_loaded", anchor::centre, {0, -40}, {300, 60}, "0%", 40.0f);
+    Image* bar =
+        ui_panel(loading, "loading_bar", anchor::centre, {0, -100}, {700, 28}, palette::good);
+    bar->fill_method = FillMethod::Horizontal;
+    bar->set_fill_amount(0.0f);
+    screen->loading_bar = bar;
+    loading->set_active(false);
+    menu->loading_obj = loading;
+}
+
+}  // namespace vk

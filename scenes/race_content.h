@@ -1,0 +1,59 @@
+// What the race scene is built from: the level templates of each list, the car templates and the
+// environments. The content files fill it (race_content_from_files); tests fill it by hand.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/material.h"
+#include "engine/template.h"
+#include "race/level_scripts.h"
+
+namespace vk {
+
+struct RaceEnvironment {
+    int number = 0;
+    EnvironmentFog fog;
+    std::shared_ptr<Material>
+        sky;  // the sky material: "_TopColor", "_HorizonColor", "_GroundColor"
+    Color ambient{0.45f, 0.45f, 0.5f, 1.0f};
+    Color sun_colour{1.0f};
+    float sun_intensity = 1.0f;
+    glm::vec3 sun_euler{50.0f, 30.0f, 0.0f};  // the sun's rotation: it shines along its forward
+    Template finish_marker;                   // spawned where the level's finish is
+    std::function<void(SceneNode& root)> scenery;  // optional decoration around the track
+};
+
+struct RaceContent {
+    std::array<std::vector<Template>, 4> levels;  // by mode 1..3, then level number; entry 0 empty
+    std::vector<Template> players;                // by car number; entry 0 empty
+    std::vector<RaceEnvironment> environments;    // by environment number; entry 0 empty
+};
+
+// Where a level's builder put the car's start and the finish.
+struct LevelPoints {
+    SceneNode* start = nullptr;
+    SceneNode* finish = nullptr;
+};
+
+// A level template: a root tagged "Car_Level" carrying Vehicle_LevelScript, filled by `geometry`.
+Template race_level_template(std::string name, int env_num,
+                             std::function<LevelPoints(SceneNode& root)> geometry);
+
+// A car template for the race: `body` builds the drivable car (build_car and its looks); this adds
+// the car status, the tag "car", the start camera, lights and extra colliders.
+Template race_car_template(std::string name, std::function<void(SceneNode& root)> body);
+
+// The marker each checkpoint gets at the start of a race: a gate over the road.
+Template checkpoint_marker_template();
+
+// A finish arch with a "win" trigger the car drives through.
+Template finish_arch_template(Color colour, glm::vec3 size);
+
+// A sky material with these colours.
+std::shared_ptr<Material> sky_material(Color top, Color horizon, Color ground);
+
+}  // namespace vk

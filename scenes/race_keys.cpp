@@ -1,0 +1,43 @@
+#include "scenes/race_keys.h"
+
+#include <initializer_list>
+
+#include "engine/engine.h"
+#include "engine/input/input_service.h"
+#include "engine/ui/button.h"
+
+namespace vk {
+
+namespace {
+
+// Clicks the first of these buttons that is on screen and can be pressed.
+bool click_first(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        SceneNode* node = engine().find_by_name(name);
+        Button* button = node ? node->get_script<Button>() : nullptr;
+        if (button && button->interactable && button->is_active_and_enabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+const HandlerTable& race_keys::handler_table() {
+    static const HandlerTable table("race_keys");
+    return table;
+}
+
+void race_keys::every_frame() {
+    InputService& input = input_service();
+    if (input.went_down(Key::Escape) || input.went_down(GamepadButton::Start))
+        click_first({"resume_button", "pause_button"});
+    if (input.went_down(Key::R) || input.went_down(GamepadButton::Y))
+        click_first({"ResetCarPosBtn"});
+    if (input.went_down(Key::Enter) || input.went_down(GamepadButton::A))
+        click_first({"start_button", "next_button", "revive_coins_button", "ok_button"});
+}
+
+}  // namespace vk

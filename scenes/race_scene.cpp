@@ -1,0 +1,423 @@
+#include "scenes/race_scene.h"
+
+#include <string>
+
+#include "economy/store.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/engine.h"
+#include "engine/render/light.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/vehicle/control_button.h"
+#include "engine/vehicle/control_canvas.h"
+#include "menus/loading_text.h"
+#include "race/game_manager.h"
+#include "race/game_starter.h"
+#include "race_ui/in_game_gui.h"
+#include "race_ui/panel_helpers.h"
+#include "race_ui/show_values.h"
+#include "scenes/race_keys.h"
+#include "scenes/ui_build.h"
+#include "state/game_data.h"
+
+namespace vk {
+
+namespace {
+
+// --- environments ---
+
+void build_environments(Scene& scene, const RaceContent& content, game_starter& starter) {
+    starter.environments.assign(content.environments.size(), Ref<SceneNode>());
+    for (size_t number = 1; number < content.environments.size(); ++number) {
+        const RaceEnvironment& look = content.environments[number];
+        SceneNode* env = scene.create_node("environment_" + std::to_string(number));
+        env->set_tag("env");
+        auto* meta = env->add_script<env_start_meta>();
+        for (size_t i = 1; i < content.environments.size() && i < env_start_meta::kLookCount; ++i) {
+            meta->skyboxes[i] = content.environments[i].sky;
+            meta->ambient_color[i] = content.environments[i].ambient;
+            meta->fogs[i] = content.environments[i].fog;
+        }
+        env->add_script<Vehicle_ENV_Script>()->End_Point = look.finish_marker;
+        auto* fireworks_point = env->add_script<Level_Start_Position>();
+        SceneNode* fireworks = env->create_child("Fireworks");
+        fireworks->set_active(false);
+        fireworks_point->Fireworks = fireworks;
+
+        SceneNode* sun = env->create_child("sun");
+        sun->set_euler_angles(look.sun_euler);
+        auto* light = sun->add_script<Light>();
+        light->color = look.sun_colour;
+        light->intensity = look.sun_intensity;
+        if (look.scenery) look.scenery(*env->create_child("scenery"));
+        starter.environments[number] = env;
+    }
+}
+
+// --- the flag and the countdown ---
+
+SceneNode* build_flag(SceneNode* canvas) {
+    SceneNode* flag = ui_node(canvas, "racing_Flag", anchor::top, {0, -150}, {200, 140});
+    auto* cloth = flag->add_script<Image>("flag_chequered");
+    cloth->color = {0.97f, 0.97f, 0.97f, 1.0f};
+    cloth->raycast_target = false;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            if ((i + j) % 2 == 0)
+                ui_panel(flag, "square_" + std::to_string(i) + "_" + std::to_string(j),
+                         anchor::bottom_left, {i * 50.0f, j * 46.6f}, {50, 46.6f},
+                         {0.08f, 0.08f, 0.1f, 1.0f})
+                    ->raycast_target = false;
+
+    auto* animator = flag->add_script<Animator>();
+    AnimationClip idle{"idle", 1.0f, true};
+    AnimationClip wave{"wave", 0.9f, false};
+    wave.add_track(
+        TrackProperty::EulerZ,
+        AnimationCurve(
+            {{0.0f, 0.0f}, {0.225f, 14.0f}, {0.45f, -14.0f}, {0.675f, 10.0f}, {0.9f, 0.0f}}));
+    animator->add_state("idle", idle);
+    animator->add_state("wave", wave);
+    animator->add_transition(
+        {std::string(Animator::kAnyState), "wave", {AnimatorCondition::trigger("wave")}});
+    animator->add_transition({"wave", "idle", {}, true});
+    // The flag waves over the start, in real time: the game may still be paused then.
+    animator->update_mode = AnimatorUpdateMode::RealTime;
+    return flag;
+}
+
+Level_Start_Countdown* build_countdown(SceneNode* canvas, game_starter& starter) {
+    SceneNode* root = ui_node(canvas, "countdown_root", anchor::centre, {0, 80}, {400, 240});
+    SceneNode* display =
+        ui_node(root, "level_start_countdown_text", anchor::centre, {0, 0}, {400, 240});
+    display->set_active(false);
+    const char* const kCounts[] = {"3", "2", "1", "GO!"};
+    for (int i = 0; i < 4; ++i) {
+        Text* count = ui_text(display, std::string("count_") + (i < 3 ? kCounts[i] : "go"),
+                              anchor::centre, {0, 0}, {400, 240}, kCounts[i], 150.0f);
+        count->color = i < 3 ? palette::gold : palette::good;
+        count->node().set_active(false);
+    }
+
+    // 3, 2, 1 a second apart, then GO; the car is freed when the count ends.
+    AnimationClip clip{"countdown", 3.2f, false};
+    const std::string names[] = {"count_3", "count_2", "count_1", "count_go"};
+    for (int i = 0; i < 4; ++i) {
+        clip.add_active_key(i * 0.9f, true, names[i]);
+        if (i < 3) clip.add_active_key((i + 1) * 0.9f, false, names[i]);
+    }
+    clip.add_event(0.0f, "PlaySFX", 3);
+    clip.add_event(0.9f, "PlaySFX", 2);
+    clip.add_event(1.8f, "PlaySFX", 1);
+    clip.add_event(2.7f, "PlaySFX", 4);
+    clip.add_event(2.9f, "PlaySFX", 5);
+    clip.add_event(3.2f, "Start_Race");
+    clip.add_event(3.2f, "destroy_");
+    auto* animator = display->add_script<Animator>();
+    animator->add_state("countdown", clip);
+
+    display->add_script<AudioSource>();
+    auto* countdown = display->add_script<Level_Start_Countdown>();
+    starter.level_start_countdown_text = display;
+    return countdown;
+}
+
+// --- the in-race panels ---
+
+SceneNode* full_panel(SceneNode* canvas, const std::string& name, Color colour) {
+    SceneNode* panel = ui_fill(canvas, name);
+    panel->add_script<Image>()->color = colour;
+    panel->set_active(false);
+    return panel;
+}
+
+SceneNode* card(SceneNode* panel, const std::string& title, glm::vec2 size, Color title_colour) {
+    Image* box = ui_panel(panel, "card", anchor::centre, {0, 0}, size, palette::panel);
+    ui_text(&box->node(), "title", anchor::top, {0, -20}, {size.x, 80}, title, 56.0f,
+            TextAlign::MiddleCenter, title_colour);
+    return &box->node();
+}
+
+void build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
+    SceneNode* hud = ui_fill(canvas, "hud");
+    gui.objs_to_disable.emplace_back(hud);
+
+    ui_panel(hud, "timer_back", anchor::top, {0, -12}, {220, 64}, palette::dim);
+    gui.timerText = ui_text(hud, "timerText", anchor::top, {0, -12}, {220, 64}, "0:0", 40.0f);
+
+    Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {150, 40}, "LEVEL",
+                                26.0f, TextAlign::MiddleLeft, palette::gold);
+    (void)level_label;
+    Text* level_text = ui_text(hud, "level_no_text", anchor::top_left, {120, -16}, {100, 40}, "1",
+                               30.0f, TextAlign::MiddleLeft);
+    starter.level_no_text = &level_text->node();
+
+    ui_text(hud, "coins_label", anchor::top_left, {24, -60}, {100, 36}, "COINS", 22.0f,
+            TextAlign::MiddleLeft, palette::gold);
+    Text* coins = ui_text(hud, "coins_value", anchor::top_left, {120, -60}, {160, 36}, "0", 26.0f,
+                          TextAlign::MiddleLeft);
+    coins->node().add_script<show_values>()->type = show_values::value_type::coins;
+
+    ui_button(hud, "pause_button", anchor::top_right, {-20, -16}, {84, 64}, "II", palette::button,
+              &gui, "paused_btn_pressed");
+    gui.ResetCarPosBtn = ui_button(hud, "ResetCarPosBtn", anchor::top_right, {-116, -16}, {120, 64},
+                                   "RESET", palette::warn, &starter, "Reset_Player_Car");
+
+    Image* air = ui_panel(hud, "AirTime_Panel", anchor::top, {0, -100}, {460, 110}, palette::dim);
+    gui.AirTime_Panel = &air->node();
+    gui.AirTime_StatusText =
+        ui_text(&air->node(), "AirTime_StatusText", anchor::top, {0, -6}, {460, 44}, "AIR TIME",
+                34.0f, TextAlign::MiddleCenter, palette::gold);
+    gui.AirTime_points =
+        ui_text(&air->node(), "AirTime_points", anchor::bottom, {0, 6}, {460, 56}, "0", 48.0f);
+    air->node().set_active(false);
+
+    Image* xp = ui_panel(hud, "XP_Panel", anchor::top_right, {-20, -100}, {180, 70}, palette::dim);
+    gui.XP_Panel = &xp->node();
+    ui_text(&xp->node(), "xp_label", anchor::centre, {-40, 0}, {80, 60}, "XP +", 28.0f,
+            TextAlign::MiddleCenter, palette::good);
+    gui.XP_points =
+        ui_text(&xp->node(), "XP_points", anchor::centre, {40, 0}, {80, 60}, "0", 32.0f);
+    xp->node().set_active(false);
+
+    Image* wrong =
+        ui_panel(hud, "Wrong_Direction_Panel", anchor::centre, {0, 160}, {480, 80}, palette::bad);
+    ui_text(&wrong->node(), "wrong_text", anchor::centre, {0, 0}, {480, 80}, "WRONG WAY", 44.0f);
+    gui.Wrong_Direction_Panel = &wrong->node();
+    wrong->node().set_active(false);
+}
+
+void build_pause_panel(SceneNode* canvas, InGameGUI& gui) {
+    SceneNode* panel = full_panel(canvas, "pause_panel", palette::dim);
+    gui.pause_panel = panel;
+    SceneNode* box = card(panel, "PAUSED", {620, 480}, palette::text);
+    ui_button(box, "resume_button", anchor::centre, {0, 90}, {300, 70}, "RESUME", palette::good,
+              &gui, "resume_pressed");
+    ui_button(box, "restart_button", anchor::centre, {-160, 0}, {280, 64}, "RESTART",
+              palette::button, &gui, "restart_btn_pressed");
+    ui_button(box, "home_button", anchor::centre, {160, 0}, {280, 64}, "HOME", palette::button,
+              &gui, "home_btn_pressed");
+    Button* music = ui_button(box, "music_button", anchor::centre, {-160, -90}, {280, 60}, "MUSIC",
+                              palette::panel, nullptr, "");
+    music->add_binding(&gui, "music_clicked", &music->node());
+    Button* sound = ui_button(box, "sound_button", anchor::centre, {160, -90}, {280, 60}, "SOUND",
+                              palette::panel, nullptr, "");
+    sound->add_binding(&gui, "sound_clicked", &sound->node());
+
+    // The four control modes, with a tick on the chosen one.
+    const char* const kModes[] = {"BUTTONS", "TILT", "WHEEL", "STICK"};
+    for (int mode = 0; mode < 4; ++mode) {
+        const glm::vec2 at{-225.0f + mode * 150.0f, -180.0f};
+        Button* choose = ui_button(box, std::string("control_") + kModes[mode], anchor::centre, at,
+                                   {140, 56}, kModes[mode], palette::panel, nullptr, "");
+        (void)choose;
+        Image* tick = ui_panel(box, std::string("control_tick_") + std::to_string(mode),
+                               anchor::centre, at + glm::vec2(0, -36), {110, 8}, palette::gold);
+        tick->raycast_target = false;
+        tick->node().set_active(false);
+        gui.control_ticks.emplace_back(&tick->node());
+    }
+}
+
+void bind_control_buttons(SceneNode* pause_panel, ControlCanvas& controls) {
+    const char* const kModes[] = {"BUTTONS", "TILT", "WHEEL", "STICK"};
+    for (int mode = 0; mode < 4; ++mode)
+        if (SceneNode* node = pause_panel->find(std::string("card/control_") + kModes[mode]))
+            if (auto* button = node->get_script<Button>())
+                button->add_binding(&controls, "choose_control_mode", mode);
+}
+
+void build_revive_offer(SceneNode* canvas, InGameGUI& gui) {
+    SceneNode* panel = full_panel(canvas, "get_A_Life", palette::dim);
+    gui.get_A_Life = panel;
+    SceneNode* box = card(panel, "CONTINUE?", {560, 520}, palette::gold);
+
+    Image* ring_back =
+        ui_panel(box, "ring_back", anchor::centre, {0, 50}, {200, 200}, {1, 1, 1, 0.15f});
+    ring_back->raycast_target = false;
+    Image* ring = ui_panel(box, "life_Content", anchor::centre, {0, 50}, {200, 200}, palette::gold);
+    ring->fill_method = FillMethod::Radial360;
+    ring->fill_origin = FillOrigin::Top;
+    ring->raycast_target = false;
+    gui.life_Content = ring;
+    ui_text(box, "revive_hint", anchor::centre, {0, 50}, {200, 200}, "5s", 40.0f);
+
+    SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 30}, {520, 130});
+    ui_button(buy, "revive_coins_button", anchor::centre, {0, 0}, {360, 80}, "REVIVE  500 COINS",
+              palette::good, &gui, "Give_The_Life", false);
+    gui.buy_LifeContent = buy;
+
+    SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 30}, {520, 130});
+    video->set_active(false);
+    gui.video_LifeContent = video;
+}
+
+Button* result_button(SceneNode* box, const std::string& name, glm::vec2 at,
+                      const std::string& caption, Color colour, InGameGUI& gui,
+                      const std::string& handler) {
+    return ui_button(box, name, anchor::centre, at, {220, 66}, caption, colour, &gui, handler);
+}
+
+void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
+    gui.pre_Success_panel = full_panel(canvas, "pre_Success_panel", palette::dim);
+
+    SceneNode* success = full_panel(canvas, "level_success_panel", palette::dim);
+    gui.level_success_panel = success;
+    SceneNode* box = card(success, "LEVEL COMPLETE", {760, 500}, palette::good);
+    ui_text(box, "coins_caption", anchor::centre, {-110, 100}, {240, 60}, "COINS", 34.0f,
+            TextAlign::MiddleRight, palette::gold);
+    gui.game_end_total_coins = ui_text(box, "game_end_total_coins", anchor::centre, {110, 100},
+                                       {240, 60}, "0", 48.0f, TextAlign::MiddleLeft);
+    ui_text(box, "time_caption", anchor::centre, {-110, 30}, {240, 60}, "TIME", 34.0f,
+            TextAlign::MiddleRight, palette::gold);
+    gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {110, 30}, {240, 60}, "0:0", 44.0f,
+                            TextAlign::MiddleLeft);
+    result_button(box, "next_button", {240, -80}, "NEXT", palette::good, gui,
+                  "next_button_pressed");
+    result_button(box, "restart_button", {0, -80}, "RESTART", palette::button, gui,
+                  "restart_btn_pressed");
+    result_button(box, "home_button", {-240, -80}, "HOME", palette::button, gui,
+                  "home_btn_pressed");
+    result_button(box, "upgrade_button", {-120, -170}, "GARAGE", palette::panel, gui,
+                  "upgrade_button_pressed");
+    result_button(box, "share_button", {120, -170}, "SHARE +100", palette::panel, gui,
+                  "share_add_coins");
+
+    SceneNode* fail = full_panel(canvas, "level_fail_panel", palette::dim);
+    gui.level_fail_panel = fail;
+    SceneNode* fail_box = card(fail, "LEVEL FAILED", {700, 380}, palette::bad);
+    result_button(fail_box, "restart_button", {-230, -40}, "RESTART", palette::good, gui,
+                  "restart_btn_pressed");
+    result_button(fail_box, "home_button", {0, -40}, "HOME", palette::button, gui,
+                  "home_btn_pressed");
+    result_button(fail_box, "buy_button", {230, -40}, "STORE", palette::warn, gui,
+                  "buy_button_pressed");
+
+    SceneNode* doubled = full_panel(canvas, "doubled_panel", palette::dim);
+    gui.doubled_panel = doubled;
+    SceneNode* doubled_box = card(doubled, "COINS DOUBLED", {560, 320}, palette::gold);
+    gui.double_coins_text =
+        ui_text(doubled_box, "double_coins_text", anchor::centre, {0, 10}, {400, 70}, "0", 56.0f);
+    result_button(doubled_box, "ok_button", {0, -100}, "OK", palette::good, gui,
+                  "ok_pressed_doubled");
+}
+
+void build_small_panels(SceneNode* canvas, InGameGUI& gui) {
+    SceneNode* rate = full_panel(canvas, "rate_us_panel", palette::dim);
+    gui.rate_us_panel = rate;
+    SceneNode* rate_box = card(rate, "ENJOYING THE RIDE?", {640, 320}, palette::gold);
+    result_button(rate_box, "rate_button", {-120, -60}, "RATE US", palette::good, gui,
+                  "rate_us_pressed");
+    ui_button(rate_box, "later_button", anchor::centre, {120, -60}, {220, 66}, "LATER",
+              palette::button, &gui, "yes_or_no", 0);
+
+    SceneNode* note = full_panel(canvas, "notification_panel", palette::dim);
+    gui.notification_panel = note;
+    SceneNode* note_box = card(note, "A GIFT FOR YOU", {600, 320}, palette::gold);
+    ui_text(note_box, "gift_text", anchor::centre, {0, 10}, {500, 60}, "+500 COINS", 44.0f);
+    result_button(note_box, "close_button", {0, -100}, "THANKS", palette::good, gui,
+                  "close_notification_reward");
+
+    SceneNode* shop = full_panel(canvas, "store_panel", palette::dim);
+    gui.store_panel = shop;
+    SceneNode* shop_box = card(shop, "STORE", {600, 360}, palette::text);
+    ui_text(shop_box, "store_soon", anchor::centre, {0, 20}, {500, 60}, "Items arrive soon", 30.0f);
+    auto* shop_closer = shop->add_script<nec_selection>();
+    ui_button(shop_box, "close_button", anchor::centre, {0, -110}, {220, 66}, "CLOSE",
+              palette::button, shop_closer, "ok_pressed");
+
+    SceneNode* short_of_coins = full_panel(canvas, "not_enough_coins_panel", palette::dim);
+    gui.not_enough_coins_panel = short_of_coins;
+    SceneNode* nec_box = card(short_of_coins, "NOT ENOUGH COINS", {640, 320}, palette::bad);
+    auto* nec = short_of_coins->add_script<nec_selection>();
+    ui_button(nec_box, "ok_button", anchor::centre, {0, -80}, {220, 66}, "OK", palette::button, nec,
+              "ok_pressed");
+}
+
+void build_loading_screen(SceneNode* canvas, InGameGUI& gui) {
+    SceneNode* loading = full_panel(canvas, "loading_obj", {0.04f, 0.05f, 0.10f, 1.0f});
+    auto* screen = loading->add_script<loading_text>();
+    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "LOADING", 64.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {170, 80},
+                                     {100, 100}, ".", 64.0f, TextAlign::MiddleLeft, palette::gold);
+    ui_panel(loading, "loading_bar_back", anchor::centre, {0, -30}, {700, 28}, {1, 1, 1, 0.15f})
+        ->raycast_target = false;
+    Image* bar =
+        ui_panel(loading, "loading_bar", anchor::centre, {0, -30}, {700, 28}, palette::good);
+    bar->fill_method = FillMethod::Horizontal;
+    bar->raycast_target = false;
+    bar->set_fill_amount(0.0f);
+    screen->loading_bar = bar;
+    screen->percentage_loaded =
+        ui_text(loading, "percentage_loaded", anchor::centre, {0, -90}, {300, 60}, "0%", 40.0f);
+    gui.loading_obj = loading;
+}
+
+SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
+    SceneNode* panel = ui_fill(canvas, "start_panel");
+    panel->add_script<Image>()->color = {0, 0, 0, 0.25f};
+    ui_button(panel, "start_button", anchor::bottom, {0, 110}, {420, 100}, "TAP TO START",
+              palette::good, &starter, "start_the_game");
+    ui_text(panel, "start_hint", anchor::bottom, {0, 40}, {900, 50},
+            "Arrows / WASD drive, Space handbrake, R reset, Esc pause", 24.0f);
+    return panel;
+}
+
+int mode_list(int mode) {
+    return mode >= 1 && mode <= 3 ? mode : 1;
+}
+
+}  // namespace
+
+void build_race_scene(Scene& scene, const RaceContent& content) {
+    const int mode = mode_list(game_data::get_Instance()->mode_is);
+
+    SceneNode* starter_node = scene.create_node("gamestarter");
+    starter_node->set_tag("gamestarter");
+    auto* starter = starter_node->add_script<game_starter>();
+    starter->levels = content.levels[mode];
+    starter->players = content.players;
+    starter->checkPointPrefab = checkpoint_marker_template();
+    starter->AnbienrColor = {150, 150, 165, 255};
+
+    build_environments(scene, content, *starter);
+
+    SceneNode* gui_node = scene.create_node("ingamegui");
+    gui_node->set_tag("ingamegui");
+    auto* gui = gui_node->add_script<InGameGUI>();
+    gui_node->add_script<GameManager>();
+    gui_node->add_script<store>()->is_game_play = true;
+
+    SceneNode* controls_node = scene.create_node("control_canvas");
+    ControlCanvas& controls = build_control_canvas(*controls_node);
+    starter->tarvoCanvas = &controls;
+    gui->objs_to_disable.emplace_back(controls_node);
+    gui->LeftButton = controls.left ? &controls.left->node() : nullptr;
+    gui->RightButton = controls.right ? &controls.right->node() : nullptr;
+    gui->GasInput = controls.gas ? &controls.gas->node() : nullptr;
+
+    SceneNode* canvas = scene.create_node("race_canvas");
+    canvas->add_script<Canvas>()->sort_order = 10;
+    build_hud(canvas, *gui, *starter);
+    starter->start_panel = build_start_panel(canvas, *starter);
+    starter->racing_Flag = build_flag(canvas);
+    build_countdown(canvas, *starter)->starter = starter_node;
+    build_pause_panel(canvas, *gui);
+    bind_control_buttons(gui->pause_panel.get(), controls);
+    build_revive_offer(canvas, *gui);
+    build_result_panels(canvas, *gui);
+    build_small_panels(canvas, *gui);
+
+    SceneNode* loading_canvas = scene.create_node("loading_canvas");
+    loading_canvas->add_script<Canvas>()->sort_order = 100;
+    build_loading_screen(loading_canvas, *gui);
+
+    scene.create_node("race_keys")->add_script<race_keys>();
+
+    // The setup wakes last, so it meets every other node already live.
+    scene.move_root_last(starter_node);
+}
+
+}  // namespace vk

@@ -1,0 +1,124 @@
+#include <string>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene_node.h"
+#include "race/car_status.h"
+#include "scenes/race_content.h"
+
+namespace vk {
+
+namespace {
+
+MeshRenderer* look(SceneNode* node, MeshShape shape, glm::vec3 size, Color colour) {
+    auto* renderer = node->add_script<MeshRenderer>();
+    renderer->shape = shape;
+    renderer->size = size;
+    auto material = std::make_shared<Material>(node->name());
+    material->set_color(colour);
+    renderer->set_shared_material(material);
+    return renderer;
+}
+
+SceneNode* part(SceneNode& parent, const std::string& name, glm::vec3 at, MeshShape shape,
+                glm::vec3 size, Color colour) {
+    SceneNode* node = parent.create_child(name);
+    node->set_local_position(at);
+    look(node, shape, size, colour);
+    return node;
+}
+
+}  // namespace
+
+Template race_level_template(std::string name, int env_num,
+                             std::function<LevelPoints(SceneNode& root)> geometry) {
+    return Template{name, [env_num, geometry](SceneNode& root) {
+                        root.set_tag("Car_Level");
+                        auto* level = root.add_script<Vehicle_LevelScript>();
+                        level->env_Num = env_num;
+                        if (!geometry) return;
+                        LevelPoints points = geometry(root);
+                        level->player_start_pos = points.start;
+                        level->Level_Win_Position = points.finish;
+                    }};
+}
+
+Template race_car_template(std::string name, std::function<void(SceneNode& root)> body) {
+    return Template{name, [body](SceneNode& root) {
+                        root.set_tag("car");
+                        if (body) body(root);
+                        auto* status = root.add_script<CarStatus>();
+
+                        // Marks the player's car for the scripts that look for "Player".
+                        root.create_child("player_marker")->set_tag("Player");
+
+                        SceneNode* camera = root.create_child("StartingCutscene");
+                        camera->set_local_position({0, 3, -8});
+                        camera->set_active(false);
+                        status->StartingCutscene = camera;
+
+                        SceneNode* lights = root.create_child("lights");
+                        part(*lights, "headlight_left", {-0.6f, 0.1f, 2.12f}, MeshShape::Box,
+                             {0.35f, 0.15f, 0.05f}, {1.0f, 0.97f, 0.8f, 1.0f});
+                        part(*lights, "headlight_right", {0.6f, 0.1f, 2.12f}, MeshShape::Box,
+                             {0.35f, 0.15f, 0.05f}, {1.0f, 0.97f, 0.8f, 1.0f});
+                        status->lights = lights;
+
+                        // Switched on once the car has settled after the spawn; extra
+                        // bumpers and sensors go here.
+                        SceneNode* colliders = root.create_child("colliders");
+                        colliders->set_active(false);
+                        status->colliders = colliders;
+                    }};
+}
+
+Template checkpoint_marker_template() {
+    return Template{
+        "checkpoint_marker", [](SceneNode& root) {
+            const Color post{0.95f, 0.95f, 0.98f, 1.0f};
+            const Color banner{0.10f, 0.75f, 0.95f, 1.0f};
+            part(root, "post_left", {-6.5f, 2.0f, 0}, MeshShape::Cylinder, {0.35f, 4.0f, 0.35f},
+                 post);
+            part(root, "post_right", {6.5f, 2.0f, 0}, MeshShape::Cylinder, {0.35f, 4.0f, 0.35f},
+                 post);
+            part(root, "banner", {0, 4.2f, 0}, MeshShape::Box, {13.4f, 0.7f, 0.2f}, banner);
+        }};
+}
+
+Template finish_arch_template(Color colour, glm::vec3 size) {
+    return Template{"finish_marker", [colour, size](SceneNode& root) {
+                        const float half = size.x * 0.5f;
+                        const Color white{0.97f, 0.97f, 0.97f, 1.0f};
+                        part(root, "post_left", {-half, size.y * 0.5f, 0}, MeshShape::Box,
+                             {0.6f, size.y, 0.6f}, white);
+                        part(root, "post_right", {half, size.y * 0.5f, 0}, MeshShape::Box,
+                             {0.6f, size.y, 0.6f}, white);
+                        part(root, "banner", {0, size.y, 0}, MeshShape::Box,
+                             {size.x + 0.6f, 1.2f, 0.4f}, colour);
+                        // A chequered stripe across the road.
+                        for (int i = 0; i < 8; ++i) {
+                            const float x = -half + (i + 0.5f) * size.x / 8.0f;
+                            part(root, "line_" + std::to_string(i), {x, 0.02f, 0}, MeshShape::Box,
+                                 {size.x / 8.0f, 0.02f, 1.0f},
+                                 i % 2 ? white : Color{0.08f, 0.08f, 0.1f, 1.0f});
+                        }
+                        SceneNode* zone = root.create_child("finish_zone");
+                        zone->set_tag("win");
+                        zone->set_layer(layers::Trigger);
+                        zone->set_local_position({0, size.y * 0.5f, size.z * 0.5f});
+                        auto* trigger = zone->add_script<Collider>();
+                        trigger->size = size;
+                        trigger->is_trigger = true;
+                    }};
+}
+
+std::shared_ptr<Material> sky_material(Color top, Color horizon, Color ground) {
+    auto sky = std::make_shared<Material>("sky", "Skybox/Gradient");
+    sky->set_color("_TopColor", top);
+    sky->set_color("_HorizonColor", horizon);
+    sky->set_color("_GroundColor", ground);
+    return sky;
+}
+
+}  // namespace vk

@@ -1,0 +1,292 @@
+// How a race ends: the finish in slow motion, one outcome only, the coins and the unlock, the fall
+// with its revive offer, paid revives, the offer running out, pausing.
+#include <gtest/gtest.h>
+
+#include "economy/store.h"
+#include "engine/log.h"
+#include "engine/vehicle/control_button.h"
+#include "engine/vehicle/control_canvas.h"
+#include "race/car_status.h"
+#include "race/game_manager.h"
+#include "state/saved_keys.h"
+#include "tests/race/race_fixture.h"
+
+namespace vk {
+namespace {
+
+// Counts the jingles the outcome asks for.
+class jingle_recorder : public Script {
+public:
+    static const HandlerTable& handler_table() {
+        static const HandlerTable table(
+            "jingle_recorder", {handler<&jingle_recorder::won>("play_mission_accomplished"),
+                                handler<&jingle_recorder::lost>("play_generic_mission_fail")});
+        return table;
+    }
+    const HandlerTable& handlers() const override { return handler_table(); }
+    void won() { ++wins; }
+    void lost() { ++losses; }
+    int wins = 0;
+    int losses = 0;
+};
+
+struct RaceOutcomeTest : RaceFixture {
+    void unlock_all_lists_to(int level) {
+        prefs.set_int(keys::levels_unlocked, level);
+        prefs.set_int(keys::levels_rampmode_unlocked, level);
+        prefs.set_int(keys::levels_promode_unlocked, level);
+    }
+
+    ControlButton* control(const char* name) {
+        SceneNode* canvas = engine.find_with_tag(ControlCanvas::kTag);
+        return canvas ? canvas->get_script<ControlCanvas>()->button(name) : nullptr;
+    }
+
+    // Full throttle down the straight until the race is decided.
+    void drive_to_the_finish() {
+        ASSERT_NE(control("gas"), nullptr);
+        control("gas")->set_pressed(true);
+        for (int guard = 0; guard < 60 * 40 && !gui()->is_game_ended; ++guard)
+            frames(1);
+        ASSERT_TRUE(gui()->is_game_ended);
+    }
+
+    // Drops the car beside the road, into the lose zone, and waits for the revive offer.
+    void fall_off() {
+        SceneNode* car = engine.find_with_tag("car");
+        ASSERT_NE(car, nullptr);
+        car->set_position(car->position() + glm::vec3(40, 2, 0));
+        for (int guard = 0; guard < 600 && !InGameGUI::is_Waiting; ++guard)
+            frames(1);
+        ASSERT_TRUE(InGameGUI::is_Waiting);
+    }
+};
+
+TEST_F(RaceOutcomeTest, FirstWinOfTheNewestLevelPaysAndUnlocksTheNextOfThatListOnly) {
+    unlock_all_lists_to(1);
+    prefs.set_int(keys::total_coins, 100);
+    load_race(1, 2);
+    start_race();
+    drive_to_the_finish();
+
+    EXPECT_TRUE(gui()->game_status);
+    EXPECT_TRUE(shown("level_success_panel"));
+    EXPECT_FALSE(shown("level_fail_panel"));
+    EXPECT_GE(gui()->level_coins, 250);
+    EXPECT_LE(gui()->level_coins, 349);
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 100 + gui()->level_coins);
+    EXPECT_TRUE(Log::contains("coins" + std::to_string(gui()->level_coins)));
+    EXPECT_EQ(prefs.get_int(keys::levels_rampmode_unlocked), 2);
+    EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 1);
+    EXPECT_EQ(prefs.get_int(keys::levels_promode_unlocked), 1);
+    EXPECT_EQ(prefs.get_int(keys::playing_first_time), 0);
+    EXPECT_EQ(prefs.get_int(keys::special_offer_level_counter), 2);
+    EXPECT_EQ(engine.time_scale(), 1.0f);
+    frames(1);
+    EXPECT_EQ(engine.find_with_tag("car"), nullptr);
+    EXPECT_EQ(gui()->game_end_total_coins->text, std::to_string(gui()->level_coins));
+    EXPECT_NE(gui()->timeTaken->text, "0:0");
+}
+
+TEST_F(RaceOutcomeTest, FinishRunsInSlowMotionAndEndsTheRaceATenthOfAGameSecondLater) {
+    load_race(1);
+    start_race();
+    SceneNode* sound = engine.create_node("interactive_sound");
+    sound->set_tag("interactive_sound");
+    auto* jingles = sound->add_script<jingle_recorder>();
+
+    control("gas")->set_pressed(true);
+    auto* outcome = engine.find_with_tag("ingamegui")->get_script<GameManager>();
+    for (int guard = 0; guard < 60 * 40 && engine.time_scale() == 1.0f; ++guard)
+        frames(1);
+    EXPECT_FLOAT_EQ(engine.time_scale(), 0.2f);
+    EXPECT_FALSE(outcome->game_end_called);
+
+    // 0.2 s of game time at 0.2 is a second of real time.
+    wait_real(0.9);
+    EXPECT_FALSE(outcome->game_end_called);
+    wait_real(0.15);
+    EXPECT_TRUE(outcome->game_end_called);
+    EXPECT_EQ(jingles->wins, 1);
+    EXPECT_FALSE(gui()->is_game_ended);
+    wait_game(0.1);
+    frames(1);
+    EXPECT_TRUE(gui()->is_game_ended);
+}
+
+TEST_F(RaceOutcomeTest, OnlyTheFirstOutcomeCounts) {
+    load_race(1);
+    SceneNode* sound = engine.create_node("interactive_sound");
+    sound->set_tag("interactive_sound");
+    auto* jingles = sound->add_script<jingle_recorder>();
+    auto* outcome = engine.find_with_tag("ingamegui")->get_script<GameManager>();
+
+    outcome->player_won();
+    outcome->player_dead();
+    wait_game(0.5);
+    EXPECT_TRUE(gui()->game_status);
+    EXPECT_EQ(jingles->wins, 1);
+    EXPECT_EQ(jingles->losses, 0);
+    EXPECT_TRUE(shown("level_success_panel"));
+
+    const int coins = prefs.get_int(keys::total_coins);
+    gui()->game_is_ended(false);  // a late second message changes nothing
+    EXPECT_TRUE(gui()->game_status);
+    EXPECT_EQ(prefs.get_int(keys::total_coins), coins);
+}
+
+TEST_F(RaceOutcomeTest, ReplayOfAnOlderLevelPaysTwentyFive) {
+    unlock_all_lists_to(5);
+    prefs.set_int(keys::total_coins, 40);
+    load_race(2, 1);
+    gui()->game_is_ended(true);
+    EXPECT_EQ(gui()->level_coins, 25);
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 65);
+    EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 5);
+}
+
+TEST_F(RaceOutcomeTest, WinBeyondTheNewestLevelUnlocksOneMore) {
+    unlock_all_lists_to(1);
+    load_race(2, 3);  // level 2 of the pro list while only level 1 is open
+    gui()->game_is_ended(true);
+    EXPECT_EQ(prefs.get_int(keys::levels_promode_unlocked), 2);
+}
+
+TEST_F(RaceOutcomeTest, DoubleCoinsAndShareBonus) {
+    prefs.set_int(keys::total_coins, 0);
+    prefs.set_int(keys::levels_unlocked, 1);
+    load_race(1);
+    gui()->game_is_ended(true);
+    const int award = gui()->level_coins;
+    gui()->reward_video_add_coins();
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 3 * award);
+    EXPECT_EQ(gui()->double_coins_text->text, std::to_string(2 * award));
+    EXPECT_TRUE(shown("doubled_panel"));
+    gui()->share_add_coins();
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 3 * award + 100);
+}
+
+TEST_F(RaceOutcomeTest, LossFreezesTheSceneBehindTheFailPanel) {
+    prefs.set_int(keys::total_coins, 70);
+    prefs.set_int(keys::levels_unlocked, 1);
+    load_race(1);
+    start_race();
+    engine.find_with_tag("ingamegui")->get_script<GameManager>()->player_dead();
+    wait_game(0.2);
+    EXPECT_TRUE(shown("level_fail_panel"));
+    EXPECT_FALSE(shown("level_success_panel"));
+    EXPECT_EQ(engine.time_scale(), 0.0f);
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 70);
+    EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 1);
+    EXPECT_EQ(prefs.get_int(keys::special_offer_level_counter), 2);
+}
+
+TEST_F(RaceOutcomeTest, FallOpensTheReviveOfferOnceAndCoinsBringANewCarAtTheLastCheckpoint) {
+    prefs.set_int(keys::total_coins, 500);
+    load_race(1);
+    start_race();
+    SceneNode* start = starter()->recentCheckPoint.get();
+    fall_off();
+    EXPECT_TRUE(shown("get_A_Life"));
+    frames(2);
+    EXPECT_EQ(engine.find_with_tag("car"), nullptr);
+
+    gui()->Give_The_Life(false);
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 0);
+    EXPECT_FALSE(InGameGUI::is_Waiting);
+    EXPECT_FALSE(shown("get_A_Life"));
+    EXPECT_TRUE(Log::contains("yesss"));
+    frames(1);
+    VehicleController* car = player_car();
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(glm::length(car->node().position() - start->position()), 0.0f, 1.0f);
+    EXPECT_TRUE(game_starter::is_Race_Begin);
+    EXPECT_EQ(car->handbrake_input, 0.0f);
+
+    // The controls come back a second later, the flag goes a second after that.
+    EXPECT_FALSE(shown("control_canvas"));
+    EXPECT_TRUE(shown("racing_Flag"));
+    wait_game(1.05);
+    EXPECT_TRUE(shown("control_canvas"));
+    EXPECT_TRUE(shown("racing_Flag"));
+    wait_game(1.0);
+    EXPECT_FALSE(shown("racing_Flag"));
+    EXPECT_FALSE(car->node().get_script<CarStatus>()->_Once);
+}
+
+TEST_F(RaceOutcomeTest, ShortOfCoinsTheOfferWaitsUntilTheNoticeIsClosed) {
+    prefs.set_int(keys::total_coins, 499);
+    load_race(1);
+    start_race();
+    fall_off();
+    wait_game(1.0);
+    gui()->Give_The_Life(false);
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 499);
+    EXPECT_TRUE(shown("not_enough_coins_panel"));
+    EXPECT_TRUE(shown("get_A_Life"));
+    const float paused_at = gui()->life_Content->fill_amount();
+    wait_game(2.0);
+    EXPECT_FLOAT_EQ(gui()->life_Content->fill_amount(), paused_at);
+
+    SceneNode* ok = engine.find_by_name("not_enough_coins_panel")->find("card/ok_button");
+    ASSERT_NE(ok, nullptr);
+    ok->get_script<Button>()->click();
+    EXPECT_FALSE(shown("not_enough_coins_panel"));
+    EXPECT_TRUE(InGameGUI::is_Waiting);
+    frames(2);
+    EXPECT_LT(gui()->life_Content->fill_amount(), paused_at);
+}
+
+TEST_F(RaceOutcomeTest, ReviveOfferRunningOutLosesTheRace) {
+    prefs.set_int(keys::levels_unlocked, 1);
+    load_race(1);
+    start_race();
+    fall_off();
+    wait_game(4.9);
+    EXPECT_TRUE(shown("get_A_Life"));
+    EXPECT_FALSE(gui()->is_game_ended);
+    wait_game(0.3);
+    EXPECT_FALSE(shown("get_A_Life"));
+    EXPECT_TRUE(gui()->is_game_ended);
+    EXPECT_FALSE(gui()->game_status);
+    EXPECT_TRUE(shown("level_fail_panel"));
+    EXPECT_EQ(engine.time_scale(), 0.0f);
+    EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 1);
+}
+
+TEST_F(RaceOutcomeTest, PauseFreezesTheReviveBarAndResumeEndsTheWait) {
+    load_race(1);
+    start_race();
+    fall_off();
+    wait_game(1.0);
+    gui()->paused_btn_pressed();
+    EXPECT_TRUE(shown("pause_panel"));
+    EXPECT_EQ(engine.time_scale(), 0.0f);
+    const float bar = gui()->life_Content->fill_amount();
+    frames(120);
+    EXPECT_FLOAT_EQ(gui()->life_Content->fill_amount(), bar);
+    gui()->resume_pressed();
+    EXPECT_EQ(engine.time_scale(), 1.0f);
+    EXPECT_FALSE(shown("pause_panel"));
+    wait_game(6.0);
+    EXPECT_FLOAT_EQ(gui()->life_Content->fill_amount(), bar);
+    EXPECT_FALSE(gui()->is_game_ended);
+}
+
+TEST_F(RaceOutcomeTest, WinThenFallCountsOnlyTheWin) {
+    load_race(1);
+    start_race();
+    auto* status = engine.find_with_tag("car")->get_script<CarStatus>();
+    SceneNode* win = engine.find_with_tag("win");
+    SceneNode* lose = engine.find_with_tag("lose");
+    status->on_trigger_enter(*win);
+    status->on_trigger_enter(*lose);
+    status->on_trigger_enter(*lose);
+    EXPECT_FALSE(InGameGUI::is_Waiting);
+    EXPECT_FALSE(shown("get_A_Life"));
+    wait_real(2.0);
+    EXPECT_TRUE(gui()->game_status);
+}
+
+}  // namespace
+}  // namespace vk

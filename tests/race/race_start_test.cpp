@@ -1,0 +1,106 @@
+// The start of a race: setup from the run-wide choice, the car held through the flag and the
+// countdown, the controls shown on "start_Engine".
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/render/render_settings.h"
+#include "race/game_manager.h"
+#include "state/saved_keys.h"
+#include "tests/race/race_fixture.h"
+
+namespace vk {
+namespace {
+
+using RaceStartTest = RaceFixture;
+
+TEST_F(RaceStartTest, CarIsHeldUntilStartEngineThenDrivesWithTheControlsShown) {
+    load_race(1);
+    ASSERT_NE(player_car(), nullptr);
+    EXPECT_EQ(player_car()->handbrake_input, 1.0f);
+    EXPECT_FALSE(shown("hud"));
+    EXPECT_TRUE(Log::contains("Env num is 1"));
+
+    starter()->start_the_game();
+    starter()->start_the_game();  // the flag waves again; the count runs once
+    wait_real(1.7);
+    EXPECT_FALSE(shown("level_start_countdown_text"));
+    wait_real(0.2);
+    EXPECT_TRUE(shown("level_start_countdown_text"));
+    EXPECT_FALSE(shown("racing_Flag"));
+
+    // Someone lets go of the handbrake mid-count: it stays applied until the count ends.
+    player_car()->handbrake_input = 1.0f;
+    wait_game(2.0);
+    EXPECT_FALSE(game_starter::is_Race_Begin);
+    EXPECT_EQ(player_car()->handbrake_input, 1.0f);
+
+    for (int guard = 0; !game_starter::is_Race_Begin && guard < 200; ++guard)
+        frames(1);
+    EXPECT_TRUE(game_starter::is_Race_Begin);
+    EXPECT_EQ(player_car()->handbrake_input, 0.0f);
+    EXPECT_TRUE(shown("hud"));
+    EXPECT_TRUE(shown("control_canvas"));
+    frames(2);
+    EXPECT_FALSE(shown("countdown_root"));
+}
+
+TEST_F(RaceStartTest, LevelChoiceAndItsFallbacks) {
+    struct Case {
+        int chosen;
+        bool restarted;
+        int played_min, played_max;
+        int stored_after;  // GameManager.level_no after setup; -1: a played level
+    };
+    const Case cases[] = {
+        {0, false, 1, 1, 0},   // no menu choice: level 1, the choice stays unset
+        {2, false, 2, 2, 2},   // a level in range
+        {3, false, 1, 2, -1},  // one past the last: a random level, remembered
+        {3, true, 1, 2, -1},   // the same after a restart: still a level to play
+    };
+    for (const Case& c : cases) {
+        reset_run_state();
+        game_starter::is_level_restart = c.restarted;
+        load_race(c.chosen);
+        ASSERT_NE(starter(), nullptr);
+        const int played = starter()->level_no;
+        EXPECT_GE(played, c.played_min) << c.chosen;
+        EXPECT_LE(played, c.played_max) << c.chosen;
+        EXPECT_EQ(GameManager::level_no, c.stored_after == -1 ? played : c.stored_after)
+            << c.chosen;
+        EXPECT_NE(player_car(), nullptr) << c.chosen;
+    }
+}
+
+TEST_F(RaceStartTest, BadStoredCarNumberDrivesCarOne) {
+    prefs.set_int(keys::weapon_sel_1, -4);
+    load_race(1);
+    EXPECT_EQ(prefs.get_int(keys::weapon_sel_1), 1);
+    EXPECT_NE(player_car(), nullptr);
+
+    prefs.set_int(keys::weapon_sel_1, 42);  // a car the garage does not have
+    load_race(1);
+    EXPECT_NE(player_car(), nullptr);
+}
+
+TEST_F(RaceStartTest, EnvironmentLookAndAmbientFromLevelSix) {
+    load_race(2);
+    const RenderSettings& look = engine.active_scene().render_settings;
+    EXPECT_TRUE(look.fog);
+    EXPECT_EQ(look.fog_mode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(look.fog_start, -7.0f);
+    EXPECT_FLOAT_EQ(look.fog_end, 129.0f);
+    EXPECT_TRUE(shown("environment_2"));
+    EXPECT_FALSE(shown("environment_1"));
+    EXPECT_TRUE(shown("finish_marker"));
+    EXPECT_EQ(GameManager::level_start_count, 1);
+}
+
+TEST_F(RaceStartTest, CheckpointsGetTheirMarkers) {
+    load_race(1);
+    SceneNode* checkpoint = engine.find_with_tag("checkPoint");
+    ASSERT_NE(checkpoint, nullptr);
+    EXPECT_NE(checkpoint->find_child("checkpoint_marker"), nullptr);
+}
+
+}  // namespace
+}  // namespace vk
