@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/check_content.h"
 #include "app/demo_run.h"
 #include "app/flow_runner.h"
 #include "app/headless_frontend.h"
@@ -42,6 +43,9 @@ std::string scene_list(const Engine& engine) {
 }  // namespace
 
 int GameApp::run() {
+    // A check of the content files runs no scene and touches no progress.
+    if (options_.check_content) return check_content(options_.data_dir, out_);
+
     // The store outlives the engine: scripts may still save in their destroy hooks.
     OpenedPrefStore progress;
     Engine engine({.fixed_step = options_.fixed_step,

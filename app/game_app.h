@@ -17,8 +17,9 @@ public:
     GameApp(Options options, std::ostream& out, std::ostream& err)
         : options_(std::move(options)), out_(out), err_(err) {}
 
-    // The process exit status: 0 fine, 1 a flow expectation failed, 2 bad input (an unknown
-    // scene, an unreadable or malformed flow).
+    // The process exit status: 0 fine, 1 a flow expectation failed (or, with --check-content,
+    // a content file has problems), 2 bad input (an unknown scene, an unreadable or malformed
+    // flow).
     int run();
 
 private:

@@ -49,6 +49,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         ->type_name("NAME");
     app.add_flag("--demo", options.demo,
                  "Headless demo: run the start scene a while, print what happens");
+    app.add_flag("--check-content", options.check_content,
+                 "Check every content file in the data folder, list the problems and exit");
     int64_t frames = 0;
     auto* frames_option = app.add_option("--frames", frames, "Headless: stop after N frames")
                               ->type_name("N")

@@ -25,6 +25,7 @@ struct Options {
     std::string start_scene = "startup";
     bool demo = false;
     std::optional<int64_t> frames;  // headless: stop after this many frames
+    bool check_content = false;     // load and check the data folder, print problems, exit
 };
 
 struct OptionsResult {

@@ -215,5 +215,28 @@ TEST_F(AppBinary, DumpSceneAndDemo) {
     EXPECT_NE(demo.out.find("ran 90 frames"), std::string::npos) << demo.out;
 }
 
+// --check-content on the game's own data, and on a folder with a broken level in it.
+TEST_F(AppBinary, CheckContentListsProblemsAndSetsTheStatus) {
+    const ProgramRun clean = run({"--check-content"});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_NE(clean.out.find("content: 18 files, 0 problems\n"), std::string::npos) << clean.out;
+
+    const fs::path data = folder_ / "data";
+    fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    std::ofstream(data / "levels" / "pro" / "level_02.json") << "{\"mode\": 3, \"number\": }";
+    std::ofstream(data / "cars" / "car_3.json") << "{\"number\": \"three\"}";
+    const ProgramRun broken = run({"--check-content", "--data", data.string()});
+    EXPECT_EQ(broken.status, 1) << broken.out << broken.err;
+    EXPECT_NE(broken.out.find("levels/pro/level_02.json: not valid JSON: parse error at line 1"),
+              std::string::npos)
+        << broken.out;
+    EXPECT_NE(broken.out.find("cars/car_3.json: number: must be a whole number, not text\n"),
+              std::string::npos)
+        << broken.out;
+    EXPECT_NE(broken.out.find("cars/car_3.json: price: is missing\n"), std::string::npos)
+        << broken.out;
+    EXPECT_NE(broken.out.find("content: 18 files, "), std::string::npos) << broken.out;
+}
+
 }  // namespace
 }  // namespace vk

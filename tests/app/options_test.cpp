@@ -29,13 +29,14 @@ TEST(AppOptions, DefaultsWithoutFlags) {
     EXPECT_FALSE(o.frames);
     EXPECT_FALSE(o.flow_file);
     EXPECT_EQ(o.data_dir, VK_SOURCE_DATA_DIR);
+    EXPECT_FALSE(o.check_content);
 }
 
 TEST(AppOptions, ReadsEveryFlag) {
-    auto result =
-        parse({"--headless", "--prefs", "/tmp/p.db", "--debug-build", "--windowed", "--width",
-               "800", "--height=600", "--flow", "a.flow", "--dump-scene", "--seed",
-               "18446744073709551615", "--fixed-step", "--scene", "flow_lab", "--frames", "30"});
+    auto result = parse({"--headless", "--prefs", "/tmp/p.db", "--debug-build", "--windowed",
+                         "--width", "800", "--height=600", "--flow", "a.flow", "--dump-scene",
+                         "--seed", "18446744073709551615", "--fixed-step", "--scene", "flow_lab",
+                         "--frames", "30", "--check-content"});
     ASSERT_TRUE(result.run) << result.error;
     const Options& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -50,6 +51,7 @@ TEST(AppOptions, ReadsEveryFlag) {
     EXPECT_TRUE(o.fixed_step);
     EXPECT_EQ(o.start_scene, "flow_lab");
     EXPECT_EQ(o.frames, 30);
+    EXPECT_TRUE(o.check_content);
 }
 
 TEST(AppOptions, DemoRunsHeadless) {

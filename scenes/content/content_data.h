@@ -1,0 +1,130 @@
+// The game's content as plain data: levels, environments and cars, read from data/ by
+// load_content and turned into scene nodes by the builders. Nothing here knows about JSON.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/color.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/vehicle/car_handling.h"
+#include "scenes/content/content_problem.h"
+
+namespace vk {
+
+// Where a thing stands in its level: metres, and Euler degrees as SceneNode takes them.
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};
+};
+
+// The zone tags a trigger piece may carry; "Ground" is drivable road, "Wall" a solid side.
+inline constexpr std::array<std::string_view, 9> kZoneTags = {
+    "win", "lose", "XP", "checkPoint", "Cutscene", "time1", "time2", "ramp", "ramps"};
+inline constexpr std::string_view kGroundTag = "Ground";
+inline constexpr std::string_view kWallTag = "Wall";
+bool is_zone_tag(std::string_view tag);
+
+// Ground, ramps (wedges), walls, scenery and zones. A zone is a trigger piece with a zone tag.
+struct PieceData {
+    std::string name;
+    MeshShape shape = MeshShape::Box;  // Box or Wedge (a ramp climbing towards its +Z end)
+    Pose pose;
+    glm::vec3 size{1.0f};  // full extents, metres
+    std::string tag;       // "Ground", "Wall", a zone tag, or "" for scenery
+    int layer = 0;         // 0..31; by default Ground for "Ground", Trigger for zones
+    bool trigger = false;  // exactly the zones
+    Color colour{0.0f};    // alpha 0: nothing drawn (zones are invisible unless given a colour)
+};
+
+// A booster pad: a trigger that will carry the car along `path` and leave it at `end`.
+struct BoosterData {
+    std::string name;
+    Pose pose;
+    glm::vec3 size{1.0f};
+    std::vector<Pose> path;  // level space, in the order the car is carried through them
+    Pose end;                // the checkpoint the car comes back to after the boost
+};
+
+// A computer car: which car it is, where it starts and the points it drives through.
+struct AiCarData {
+    int car = 1;
+    Pose start;
+    std::vector<glm::vec3> way_points;
+};
+
+// Loose scenery: cones, crates, barrels. Mass 0 stands still; above 0 it can be knocked over.
+struct PropData {
+    std::string name;
+    MeshShape shape = MeshShape::Box;  // Box, Sphere or Cylinder
+    Pose pose;
+    glm::vec3 size{1.0f};
+    Color colour{1.0f};
+    float mass = 0.0f;
+};
+
+struct LevelData {
+    std::string file;
+    int mode = 1;    // 1 normal, 2 ramp, 3 pro
+    int number = 1;  // 1..27 within its list
+    std::string name;
+    int env_num = 1;  // the environment it plays in
+    Pose start;       // where the player's car is put
+    Pose finish;      // where the race puts the finish marker
+    std::vector<PieceData> pieces;
+    std::vector<BoosterData> boosters;
+    std::vector<AiCarData> ai_cars;
+    std::vector<PropData> props;
+};
+
+struct EnvironmentData {
+    int number = 1;
+    std::string name;
+    FogMode fog_mode = FogMode::Linear;
+    float fog_start = -7.0f;
+    float fog_end = 129.0f;
+    float fog_density = 0.01f;
+    Color fog_colour{0.5f, 0.5f, 0.5f, 1.0f};
+    Color sky_top{0.3f, 0.5f, 0.9f, 1.0f};
+    Color sky_horizon{0.7f, 0.8f, 0.9f, 1.0f};
+    Color sky_ground{0.4f, 0.4f, 0.35f, 1.0f};
+    Color ambient{0.4f, 0.4f, 0.4f, 1.0f};
+    glm::vec3 sun_direction{-0.3f, -1.0f, 0.4f};  // the way the light travels, normalised
+    Color sun_colour{1.0f, 0.95f, 0.85f, 1.0f};
+    float sun_intensity = 1.0f;
+    Color finish_colour{0.9f, 0.1f, 0.1f, 1.0f};
+    glm::vec3 finish_size{24.0f, 8.0f, 4.0f};  // the finish arch's opening: width, height, depth
+};
+
+struct CarData {
+    int number = 1;
+    std::string name;
+    int price = 0;  // coins
+    CarHandling handling;
+    Color body_colour{0.8f, 0.1f, 0.1f, 1.0f};
+    Color cabin_colour{0.15f, 0.15f, 0.2f, 1.0f};
+    Color wheel_colour{0.1f, 0.1f, 0.1f, 1.0f};
+    bool spoiler = false;  // a wing on the boot, for looks
+};
+
+inline constexpr int kLevelModes = 3;  // normal, ramp, pro
+inline constexpr int kLevelsPerMode = 27;
+
+struct Content {
+    std::map<int, EnvironmentData> environments;     // by number
+    std::map<int, CarData> cars;                     // by number
+    std::array<std::map<int, LevelData>, 4> levels;  // [mode 1..3][level number]; [0] unused
+    std::vector<ContentProblem> problems;            // every file's, in the order read
+    int files_read = 0;                              // .json files looked at, broken ones too
+
+    // The level, or nullptr when that mode or number has none.
+    const LevelData* level(int mode, int number) const;
+};
+
+}  // namespace vk

@@ -1,0 +1,143 @@
+#include "scenes/content/load_content.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "scenes/content/content_parsers.h"
+
+namespace vk {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Reader {
+    const fs::path& data_dir;
+    Content& content;
+
+    std::string shown(const fs::path& path) const { return path.generic_string(); }
+
+    void problem(const fs::path& path, std::string field, std::string reason) {
+        content.problems.push_back({shown(path), std::move(field), std::move(reason)});
+    }
+
+    // The .json files of a folder in name order; a missing folder is a problem of its own.
+    std::vector<fs::path> json_files(const fs::path& folder) {
+        std::vector<fs::path> files;
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) {
+            problem(folder, "", "the folder is missing");
+            return files;
+        }
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->path().extension() == ".json" && it->is_regular_file(error))
+                files.push_back(it->path());
+        }
+        if (error) problem(folder, "", "cannot list the folder: " + error.message());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // The file's text, or nothing with the problem noted. Files above the cap are not read.
+    std::optional<std::string> text(const fs::path& path) {
+        ++content.files_read;
+        std::error_code error;
+        const auto size = fs::file_size(path, error);
+        if (error) {
+            problem(path, "", "cannot read the file: " + error.message());
+            return std::nullopt;
+        }
+        if (size > kMaxContentFileBytes) {
+            problem(path, "",
+                    "the file is " + std::to_string(size) + " bytes; at most " +
+                        std::to_string(kMaxContentFileBytes) + " are read");
+            return std::nullopt;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string text(static_cast<size_t>(size), '\0');
+        if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+            problem(path, "", "cannot read the file");
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    void environments() {
+        for (const fs::path& path : json_files(data_dir / "environments")) {
+            const auto body = text(path);
+            if (!body) continue;
+            auto env = parse_environment(*body, shown(path), content.problems);
+            if (!env) continue;
+            if (content.environments.contains(env->number)) {
+                problem(path, "number",
+                        "environment " + std::to_string(env->number) +
+                            " is already given by another file");
+                continue;
+            }
+            content.environments.emplace(env->number, std::move(*env));
+        }
+    }
+
+    void cars() {
+        for (const fs::path& path : json_files(data_dir / "cars")) {
+            const auto body = text(path);
+            if (!body) continue;
+            auto car = parse_car(*body, shown(path), content.problems);
+            if (!car) continue;
+            if (content.cars.contains(car->number)) {
+                problem(path, "number",
+                        "car " + std::to_string(car->number) + " is already given by another file");
+                continue;
+            }
+            content.cars.emplace(car->number, std::move(*car));
+        }
+    }
+
+    void levels(int mode, const char* folder) {
+        for (const fs::path& path : json_files(data_dir / "levels" / folder)) {
+            const auto body = text(path);
+            if (!body) continue;
+            auto level = parse_level(*body, shown(path), content.problems);
+            if (!level) continue;
+            const size_t before = content.problems.size();
+            if (level->mode != mode)
+                problem(path, "mode",
+                        "is " + std::to_string(level->mode) + " but the file is in levels/" +
+                            folder + " (mode " + std::to_string(mode) + ")");
+            if (!content.environments.contains(level->env_num))
+                problem(path, "env",
+                        "environment " + std::to_string(level->env_num) + " is not loaded");
+            for (size_t i = 0; i < level->ai_cars.size(); ++i)
+                if (!content.cars.contains(level->ai_cars[i].car))
+                    problem(path, "ai_cars[" + std::to_string(i) + "].car",
+                            "car " + std::to_string(level->ai_cars[i].car) + " is not loaded");
+            if (content.levels[mode].contains(level->number))
+                problem(path, "number",
+                        "level " + std::to_string(level->number) + " of levels/" + folder +
+                            " is already given by another file");
+            if (content.problems.size() != before) continue;
+            content.levels[mode].emplace(level->number, std::move(*level));
+        }
+    }
+};
+
+}  // namespace
+
+Content load_content(const std::filesystem::path& data_dir) {
+    Content content;
+    Reader reader{data_dir, content};
+    // Levels refer to environments and cars, so those come first.
+    reader.environments();
+    reader.cars();
+    reader.levels(1, "normal");
+    reader.levels(2, "ramp");
+    reader.levels(3, "pro");
+    return content;
+}
+
+}  // namespace vk

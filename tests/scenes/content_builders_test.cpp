@@ -1,0 +1,150 @@
+// Content builders: the nodes the race scripts and the autopilot look for are there, named,
+// tagged and layered as the level file says, and only the looks are without colliders.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "scenes/content/content_builders.h"
+#include "scenes/content/content_parsers.h"
+#include "tests/scenes/content_samples.h"
+
+namespace vk {
+namespace {
+
+template <typename T>
+T parsed(std::optional<T> value, const std::vector<ContentProblem>& problems) {
+    if (!value) ADD_FAILURE() << (problems.empty() ? "" : problems[0].message());
+    return value ? *value : T{};
+}
+
+struct ContentBuilders : ::testing::Test {
+    ContentBuilders() {
+        PhysicsLayers::reset();
+        level = parsed(parse_level(test::sample_level().dump(), "level.json", problems), problems);
+        env = parsed(parse_environment(test::sample_environment().dump(), "env.json", problems),
+                     problems);
+        car = parsed(parse_car(test::sample_car().dump(), "car.json", problems), problems);
+    }
+    ~ContentBuilders() override { PhysicsLayers::reset(); }
+
+    std::vector<ContentProblem> problems;
+    LevelData level;
+    EnvironmentData env;
+    CarData car;
+    Engine engine{{.fixed_step = true}};
+};
+
+TEST_F(ContentBuilders, LevelPiecesAreNodesAsTheFileSays) {
+    SceneNode* root = engine.create_node("level");
+    root->set_position({100, 0, 0});  // everything is built in the root's space
+    const LevelNodes nodes = build_level_geometry(*root, level);
+
+    SceneNode* road = root->find_child("road");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->tag(), "Ground");
+    EXPECT_EQ(road->layer(), layers::Ground);
+    EXPECT_EQ(road->position(), glm::vec3(100, -0.5f, 40));
+    ASSERT_NE(road->get_script<Collider>(), nullptr);
+    EXPECT_EQ(road->get_script<Collider>()->size, glm::vec3(12, 1, 120));
+    EXPECT_FALSE(road->get_script<Collider>()->is_trigger);
+
+    // The ramp drives on a box lying along its slope: its top face runs from the low end at
+    // the bottom of the wedge to the high end at the top.
+    SceneNode* kicker = root->find_child("kicker");
+    ASSERT_NE(kicker, nullptr);
+    EXPECT_EQ(kicker->get_script<MeshRenderer>()->shape, MeshShape::Wedge);
+    SceneNode* surface = kicker->find_child("ramp_surface");
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->layer(), layers::Ground);
+    const glm::vec3 half = surface->get_script<Collider>()->size * 0.5f;
+    const glm::vec3 low = surface->transform_point({0, half.y, -half.z});
+    const glm::vec3 high = surface->transform_point({0, half.y, half.z});
+    EXPECT_NEAR(low.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(low.z, 25.0f, 1e-4f);
+    EXPECT_NEAR(high.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(high.z, 35.0f, 1e-4f);
+
+    ASSERT_EQ(nodes.checkpoints.size(), 1u);
+    EXPECT_EQ(nodes.checkpoints[0]->name(), "gate");
+    EXPECT_EQ(nodes.checkpoints[0]->layer(), layers::Trigger);
+    EXPECT_TRUE(nodes.checkpoints[0]->get_script<Collider>()->is_trigger);
+    EXPECT_NE(nodes.checkpoints[0]->get_script<MeshRenderer>(), nullptr) << "it has a colour";
+    SceneNode* pit = root->find_child("pit");
+    ASSERT_NE(pit, nullptr);
+    EXPECT_EQ(pit->tag(), "lose");
+    EXPECT_EQ(pit->get_script<MeshRenderer>(), nullptr) << "zones without a colour are not drawn";
+
+    ASSERT_NE(nodes.start, nullptr);
+    EXPECT_EQ(nodes.start->name(), "player_start_pos");
+    EXPECT_EQ(nodes.start->position(), glm::vec3(100, 1, 0));
+    ASSERT_NE(nodes.win_position, nullptr);
+    EXPECT_EQ(nodes.win_position->name(), "Level_Win_Position");
+    EXPECT_EQ(nodes.win_position->position(), glm::vec3(100, 0, 90));
+
+    ASSERT_EQ(nodes.boosters.size(), 1u);
+    SceneNode* booster = nodes.boosters[0];
+    EXPECT_EQ(booster->tag(), "booster");
+    EXPECT_EQ(booster->layer(), layers::Trigger);
+    EXPECT_TRUE(booster->get_script<Collider>()->is_trigger);
+    ASSERT_NE(booster->find_child("path_1"), nullptr);
+    EXPECT_EQ(booster->find_child("path_2"), nullptr);
+    EXPECT_EQ(booster->find_child("path_1")->position(), glm::vec3(100, 4, 30))
+        << "path points are in level space";
+    ASSERT_NE(booster->find_child("end_checkpoint"), nullptr);
+    EXPECT_EQ(booster->find_child("end_checkpoint")->position(), glm::vec3(100, 0, 40));
+
+    SceneNode* cone = root->find_child("cone");
+    ASSERT_NE(cone, nullptr);
+    EXPECT_EQ(cone->layer(), layers::Prop);
+    ASSERT_NE(cone->get_script<RigidBody>(), nullptr);
+    EXPECT_FLOAT_EQ(cone->get_script<RigidBody>()->mass, 3.0f);
+    EXPECT_EQ(cone->get_script<Collider>()->shape, ColliderShape::Convex);
+}
+
+TEST_F(ContentBuilders, FinishMarkerHasAWinTriggerAcrossTheRoad) {
+    SceneNode* finish = engine.create_node("finish");
+    build_finish_marker(*finish, env);
+    SceneNode* trigger = finish->find_child("finish_trigger");
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->tag(), "win");
+    EXPECT_EQ(trigger->layer(), layers::Trigger);
+    auto* collider = trigger->get_script<Collider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->is_trigger);
+    EXPECT_EQ(collider->size, env.finish_size);
+    EXPECT_NEAR(trigger->local_position().y, env.finish_size.y * 0.5f, 1e-5f)
+        << "standing on the road, so a car on the road is inside it";
+    SceneNode* post = finish->find_child("finish_post_left");
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->get_script<MeshRenderer>()->shared_material()->color(), env.finish_colour);
+    EXPECT_EQ(post->get_script<Collider>(), nullptr);
+}
+
+TEST_F(ContentBuilders, CarModelIsPaintedAndItsLooksHaveNoColliders) {
+    SceneNode* root = engine.create_node("car");
+    build_car_model(*root, car);
+    ASSERT_NE(root->get_script<VehicleController>(), nullptr);
+    EXPECT_EQ(root->find("body_model")->get_script<MeshRenderer>()->shared_material()->color(),
+              car.body_colour);
+    EXPECT_EQ(root->find("wheel_rear_left/wheel_model/tyre")
+                  ->get_script<MeshRenderer>()
+                  ->shared_material()
+                  ->color(),
+              car.wheel_colour);
+    SceneNode* cabin = root->find_child("cabin");
+    ASSERT_NE(cabin, nullptr);
+    EXPECT_EQ(cabin->get_script<MeshRenderer>()->shared_material()->color(), car.cabin_colour);
+    std::vector<Collider*> colliders;
+    root->get_scripts_in_children<Collider>(colliders, true);
+    ASSERT_EQ(colliders.size(), 1u) << "only the body's box";
+    EXPECT_EQ(&colliders[0]->node(), root);
+}
+
+}  // namespace
+}  // namespace vk

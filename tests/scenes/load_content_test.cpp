@@ -1,0 +1,147 @@
+// load_content on a folder the test writes: a broken file is left out with its problems and
+// everything else still loads; checks across files (folder mode, environment, duplicates) hold.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "scenes/content/load_content.h"
+#include "tests/scenes/content_samples.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct LoadContentTest : ::testing::Test {
+    LoadContentTest() {
+        dir = fs::temp_directory_path() / ("vk_content_" + std::to_string(std::random_device{}()));
+        for (const char* folder :
+             {"cars", "environments", "levels/normal", "levels/ramp", "levels/pro"})
+            fs::create_directories(dir / folder);
+        write("environments/env_1.json", test::sample_environment().dump());
+        write("cars/car_1.json", test::sample_car().dump());
+    }
+    ~LoadContentTest() override { fs::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    void write_level(const std::string& name, int mode, int number, int env = 1) {
+        json level = test::sample_level();
+        level["mode"] = mode;
+        level["number"] = number;
+        level["env"] = env;
+        write(name, level.dump(2));
+    }
+    // Every problem's message, one a line, for failure output.
+    static std::string listed(const Content& content) {
+        std::string all;
+        for (const ContentProblem& problem : content.problems)
+            all += problem.message() + "\n";
+        return all;
+    }
+    bool has_problem(const Content& content, const std::string& file_end, const std::string& field,
+                     const std::string& reason_part) {
+        for (const ContentProblem& p : content.problems)
+            if (p.file.ends_with(file_end) && p.field == field &&
+                p.reason.find(reason_part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(LoadContentTest, CleanFolderLoadsEverything) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    write_level("levels/ramp/level_01.json", 2, 1);
+    write_level("levels/pro/level_02.json", 3, 2);
+    write("levels/pro/notes.txt", "not content");  // other files are not read
+    const Content content = load_content(dir);
+    EXPECT_TRUE(content.problems.empty()) << listed(content);
+    EXPECT_EQ(content.files_read, 5);
+    EXPECT_EQ(content.environments.size(), 1u);
+    EXPECT_EQ(content.cars.size(), 1u);
+    ASSERT_NE(content.level(1, 1), nullptr);
+    EXPECT_TRUE(content.level(1, 1)->file.ends_with("levels/normal/level_01.json"));
+    EXPECT_NE(content.level(2, 1), nullptr);
+    EXPECT_NE(content.level(3, 2), nullptr);
+    EXPECT_EQ(content.level(3, 1), nullptr);
+    EXPECT_EQ(content.level(0, 1), nullptr);
+    EXPECT_EQ(content.level(4, 1), nullptr);
+}
+
+TEST_F(LoadContentTest, BrokenLevelIsLeftOutAndTheRestLoads) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    write("levels/normal/level_02.json", "{\"mode\": 1, \"number\": 2,");
+    write_level("levels/normal/level_03.json", 1, 3);
+    const Content content = load_content(dir);
+    ASSERT_EQ(content.problems.size(), 1u) << listed(content);
+    EXPECT_TRUE(content.problems[0].file.ends_with("level_02.json"));
+    EXPECT_NE(content.problems[0].reason.find("not valid JSON"), std::string::npos);
+    EXPECT_NE(content.level(1, 1), nullptr);
+    EXPECT_EQ(content.level(1, 2), nullptr);
+    EXPECT_NE(content.level(1, 3), nullptr);
+    EXPECT_EQ(content.files_read, 5);
+}
+
+TEST_F(LoadContentTest, ChecksAcrossFiles) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    write_level("levels/normal/level_01_copy.json", 1, 1);     // the same number again
+    write_level("levels/ramp/level_02.json", 1, 2);            // a normal level in the ramp list
+    write_level("levels/pro/level_03.json", 3, 3, /*env=*/7);  // no such environment
+    write("environments/env_1_again.json", test::sample_environment().dump());
+    json car = test::sample_car();
+    write("cars/car_1_again.json", car.dump());
+    json level = test::sample_level();
+    level["mode"] = 3;
+    level["number"] = 4;
+    level["ai_cars"][0]["car"] = 9;
+    write("levels/pro/level_04.json", level.dump());
+
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "level_01_copy.json", "number", "already given"))
+        << listed(content);
+    EXPECT_TRUE(has_problem(content, "ramp/level_02.json", "mode", "is in levels/ramp (mode 2)"))
+        << listed(content);
+    EXPECT_TRUE(has_problem(content, "pro/level_03.json", "env", "environment 7 is not loaded"))
+        << listed(content);
+    EXPECT_TRUE(has_problem(content, "env_1_again.json", "number", "already given"))
+        << listed(content);
+    EXPECT_TRUE(has_problem(content, "car_1_again.json", "number", "already given"))
+        << listed(content);
+    EXPECT_TRUE(has_problem(content, "pro/level_04.json", "ai_cars[0].car", "car 9 is not loaded"))
+        << listed(content);
+    EXPECT_EQ(content.problems.size(), 6u) << listed(content);
+    EXPECT_NE(content.level(1, 1), nullptr) << "the first file with a number keeps it";
+    EXPECT_EQ(content.level(2, 2), nullptr);
+    EXPECT_EQ(content.level(1, 2), nullptr);
+    EXPECT_EQ(content.level(3, 3), nullptr);
+    EXPECT_EQ(content.level(3, 4), nullptr);
+}
+
+TEST_F(LoadContentTest, OversizeFileIsNotRead) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    write("levels/normal/level_02.json", std::string(2 << 20, ' '));
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "level_02.json", "", "at most")) << listed(content);
+    EXPECT_NE(content.level(1, 1), nullptr);
+}
+
+TEST_F(LoadContentTest, MissingFoldersAreProblemsNotCrashes) {
+    const Content missing = load_content(dir / "nowhere");
+    EXPECT_EQ(missing.problems.size(), 5u) << listed(missing);
+    EXPECT_TRUE(has_problem(missing, "nowhere/cars", "", "folder is missing")) << listed(missing);
+    EXPECT_EQ(missing.files_read, 0);
+
+    fs::remove_all(dir / "levels" / "pro");
+    write("levels/pro", "a file where a folder should be");
+    const Content partial = load_content(dir);
+    EXPECT_TRUE(has_problem(partial, "levels/pro", "", "folder is missing")) << listed(partial);
+    EXPECT_EQ(partial.cars.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vk
