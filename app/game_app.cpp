@@ -5,11 +5,14 @@
 #include "app/flow_runner.h"
 #include "app/headless_frontend.h"
 #include "app/paths.h"
+#include "app/race_run.h"
 #include "app/scene_dump.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/sqlite_pref_store.h"
 #include "scenes/all_scenes.h"
+#include "scenes/content/load_content.h"
+#include "scenes/race_content_files.h"
 
 namespace vk {
 
@@ -52,6 +55,11 @@ int GameApp::run() {
                    .seed = options_.seed,
                    .debug_build = options_.debug_build});
     register_all_scenes(engine);
+    // A broken content file costs only its own level or car; the game says so and goes on.
+    const Content content = load_content(options_.data_dir);
+    for (const ContentProblem& problem : content.problems)
+        err_ << "vorrakin: content: " << problem.message() << '\n';
+    register_race_scenes(engine, std::make_shared<const RaceContent>(race_content_from(content)));
     if (!engine.has_scene(options_.start_scene)) {
         err_ << "vorrakin: unknown scene '" << options_.start_scene
              << "' (scenes: " << scene_list(engine) << ")\n";
@@ -72,7 +80,7 @@ int GameApp::run() {
     // The store logs its own trouble; it is said once, here, before the log starts echoing.
     progress = open_progress(options_);
     if (!progress.message.empty()) err_ << "vorrakin: " << progress.message << '\n';
-    Log::set_echo(!options_.demo);
+    Log::set_echo(!options_.demo && !options_.race_level);
     engine.services().prefs = progress.store.get();
 
     std::string note;
@@ -91,6 +99,8 @@ int GameApp::run() {
                  << result.frames_run << " frames)\n";
         else
             err_ << result.message << '\n';
+    } else if (options_.race_level) {
+        status = run_race(engine, *frontend, options_, out_, err_);
     } else if (options_.demo) {
         run_demo(engine, *frontend, options_.frames.value_or(kDemoFrames), out_);
     } else {

@@ -51,6 +51,15 @@ OptionsResult parse_options(int argc, const char* const* argv) {
                  "Headless demo: run the start scene a while, print what happens");
     app.add_flag("--check-content", options.check_content,
                  "Check every content file in the data folder, list the problems and exit");
+    int race_level = 0;
+    auto* race_option =
+        app.add_option("--race", race_level, "Play one level (1..27) and print the outcome")
+            ->type_name("LEVEL")
+            ->check(CLI::Range(1, 27));
+    std::string mode = "normal";
+    app.add_option("--mode", mode, "The --race level's list: normal, ramp or pro (or 1..3)")
+        ->type_name("LIST");
+    app.add_flag("--autopilot", options.autopilot, "The autopilot drives the --race car");
     int64_t frames = 0;
     auto* frames_option = app.add_option("--frames", frames, "Headless: stop after N frames")
                               ->type_name("N")
@@ -95,6 +104,21 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         options.prefs_path = prefs;
     }
     if (flow_option->count() > 0) options.flow_file = flow;
+    if (mode == "normal" || mode == "1") {
+        options.race_mode = 1;
+    } else if (mode == "ramp" || mode == "2") {
+        options.race_mode = 2;
+    } else if (mode == "pro" || mode == "3") {
+        options.race_mode = 3;
+    } else {
+        return refuse("--mode: '" + mode + "' is not a level list (normal, ramp or pro)");
+    }
+    if (race_option->count() > 0) {
+        if (flow_option->count() > 0 || options.demo)
+            return refuse("--race cannot be used with --flow or --demo");
+        options.race_level = race_level;
+    }
+    if (options.autopilot && !options.race_level) return refuse("--autopilot needs --race");
     if (frames_option->count() > 0) options.frames = frames;
     if (options.demo) options.headless = true;
     result.run = true;

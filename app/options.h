@@ -26,6 +26,9 @@ struct Options {
     bool demo = false;
     std::optional<int64_t> frames;  // headless: stop after this many frames
     bool check_content = false;     // load and check the data folder, print problems, exit
+    std::optional<int> race_level;  // play this level of `race_mode`'s list, print the result
+    int race_mode = 1;              // 1 normal, 2 ramp, 3 pro
+    bool autopilot = false;         // the autopilot drives the --race car
 };
 
 struct OptionsResult {

@@ -54,6 +54,16 @@ void game_starter::on_create() {
         level_no = engine().random().range(1, last + 1);
         GameManager::level_no = level_no;
     }
+    if (level_no >= 1 && level_no <= last && !levels[level_no]) {
+        // A level whose file was refused: the nearest playable one below it, else above.
+        const int asked = level_no;
+        for (int step = 1; step <= last && !levels[level_no]; ++step) {
+            if (asked - step >= 1 && levels[asked - step]) level_no = asked - step;
+            else if (asked + step <= last && levels[asked + step]) level_no = asked + step;
+        }
+        Log::error("game_starter: level " + std::to_string(asked) + " cannot be played; level " +
+                   std::to_string(level_no) + " instead");
+    }
 
     PrefStore& prefs = engine().prefs();
     if (!prefs.has(keys::weapon_sel_1)) prefs.set_int(keys::weapon_sel_1, 1);

@@ -1,0 +1,104 @@
+#include "app/race_run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/flow_car_commands.h"
+#include "app/frontend.h"
+#include "app/options.h"
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_query.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/control_canvas.h"
+#include "race/game_manager.h"
+#include "race/game_starter.h"
+#include "race_ui/in_game_gui.h"
+#include "scenes/startup_scene.h"
+#include "state/game_data.h"
+#include "state/saved_keys.h"
+
+namespace vk {
+
+namespace {
+
+constexpr double kRaceLimitSeconds = 240.0;  // of game time; every level is far shorter
+
+const char* list_name(int mode) { return mode == 2 ? "ramp" : mode == 3 ? "pro" : "normal"; }
+
+std::string_view unlock_key(int mode) {
+    return mode == 2 ? keys::levels_rampmode_unlocked
+                     : mode == 3 ? keys::levels_promode_unlocked : keys::levels_unlocked;
+}
+
+InGameGUI* race_gui(Engine& engine) {
+    SceneNode* node = engine.find_with_tag("ingamegui");
+    return node ? node->get_script<InGameGUI>() : nullptr;
+}
+
+}  // namespace
+
+int run_race(Engine& engine, Frontend& frontend, const Options& options, std::ostream& out,
+             std::ostream& err) {
+    // What the start-up scene would have written on the way to the menus.
+    apply_startup_first_run_values(engine);
+    GameManager::level_no = *options.race_level;
+    game_data::get_Instance()->mode_is = options.race_mode;
+    engine.load_scene("2");
+    for (int i = 0; i < 3; ++i)
+        if (!frontend.run_frame(engine)) return 1;
+
+    InGameGUI* gui = race_gui(engine);
+    if (!gui) {
+        err << "vorrakin: the race scene did not start\n";
+        return 1;
+    }
+    if (!options.autopilot && !frontend.has_window()) {
+        err << "vorrakin: nobody drives a headless race: add --autopilot\n";
+        return kBadUsage;
+    }
+
+    Ref<Autopilot> driver;
+    if (options.autopilot) {
+        // Start as a player does: the start button on screen.
+        if (Button* start = find_bound_button(engine, "game_starter", "start_the_game", {}))
+            click_through_ui(engine, *start, nullptr);
+    }
+    const double start_time = engine.time().game_time;
+    for (;;) {
+        gui = race_gui(engine);
+        if (!gui || gui->is_game_ended) break;
+        if (engine.time().game_time - start_time > kRaceLimitSeconds &&
+            (options.autopilot || options.frames))
+            break;
+        if (options.autopilot && !driver && game_starter::is_Race_Begin) {
+            SceneNode* canvas_node = engine.find_with_tag(ControlCanvas::kTag);
+            VehicleController* car = find_player_car(engine);
+            if (canvas_node && car) {
+                driver = engine.create_node("autopilot")->add_script<Autopilot>();
+                driver->drive(*car, *canvas_node->get_script<ControlCanvas>(),
+                              find_course(engine));
+            }
+        }
+        if (!frontend.run_frame(engine)) return 1;
+    }
+
+    gui = race_gui(engine);
+    if (!gui || !gui->is_game_ended) {
+        err << "vorrakin: level " << *options.race_level << " of the "
+            << list_name(options.race_mode) << " list did not end within "
+            << static_cast<int>(kRaceLimitSeconds) << " s of game time\n";
+        return 1;
+    }
+    frontend.run_frame(engine);  // the result panel on screen
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().game_time - start_time);
+    out << "race: level " << *options.race_level << " of the " << list_name(options.race_mode)
+        << " list " << (gui->game_status ? "won" : "lost") << " after " << seconds
+        << " s; coins paid " << (gui->game_status ? gui->level_coins : 0) << "; "
+        << unlock_key(options.race_mode) << " = "
+        << engine.prefs().get_int(unlock_key(options.race_mode)) << '\n';
+    return gui->game_status ? 0 : 1;
+}
+
+}  // namespace vk

@@ -1,0 +1,13 @@
+// The race's templates made from the loaded content files: a level template per level file, a car
+// template per car, an environment per environment file.
+#pragma once
+
+#include "scenes/content/content_data.h"
+#include "scenes/race_content.h"
+
+namespace vk {
+
+// Numbers with no file (or a refused one) stay empty entries; the race and the menu skip them.
+RaceContent race_content_from(const Content& content);
+
+}  // namespace vk
