@@ -6,7 +6,7 @@
 //     if (audio) set_audio_output(audio.get());
 //     else Log::warning("no sound: " + why_not);  // the game plays on, silent
 //     ...
-//     audio.reset();  // unplugs itself from the model and closes the device
+//     audio.reset();  // unplugs itself from the model and closes the device; before SDL_Quit
 //
 // What it does with a voice:
 //   - Each voice gets one of kMixerChannels mixer channels. When all are busy the oldest one-shot

@@ -95,6 +95,18 @@ TEST_F(MixerAudioOutputTest, OpensOnceAndUnplugsItselfWhenClosed) {
     EXPECT_TRUE(output) << why_not;
 }
 
+TEST(MixerAudioOutputOpen, NoAudioDeviceGivesAReasonAndNoOutput) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    std::string why_not;
+    EXPECT_FALSE(open_mixer_audio_output(&why_not));
+    EXPECT_NE(why_not.find("no audio"), std::string::npos) << why_not;
+    EXPECT_FALSE(open_mixer_audio_output(nullptr));  // a caller that does not ask why
+
+    // Nothing is left half open: with a device the next try works.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(open_mixer_audio_output(&why_not)) << why_not;
+}
+
 TEST_F(MixerAudioOutputTest, OneShotIsStoppedAfterItsLength) {
     const AudioClip short_tone = tone("short", 0.15f);
     const auto started = std::chrono::steady_clock::now();
