@@ -1,0 +1,125 @@
+// The game's sounds: every one is in data/sounds, reads with a sane length, and is exactly what
+// the generator makes; a missing or broken sound is one log line and a silent clip.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/audio/sound_library.h"
+#include "app/audio/wav_header.h"
+#include "engine/log.h"
+#include "scripts/make_sounds/sound_recipes.h"
+
+namespace vk {
+namespace {
+
+const std::filesystem::path kDataDir = VK_SOURCE_DATA_DIR;
+
+int warnings() {
+    int count = 0;
+    for (const LogLine& line : Log::lines())
+        count += line.level == LogLevel::Warning;
+    return count;
+}
+
+TEST(SoundLibrary, EveryGameSoundLoadsWithASaneLength) {
+    Log::clear();
+    uintmax_t total_bytes = 0;
+    for (std::string_view name : kGameSoundNames) {
+        const AudioClipPtr clip = load_sound_clip(kDataDir, std::string(name));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->file_path, sound_file_path(kDataDir, name).string());
+        EXPECT_GE(clip->length, 0.02f) << name;
+        EXPECT_LE(clip->length, 20.0f) << name;
+        total_bytes += std::filesystem::file_size(clip->file_path);
+    }
+    EXPECT_EQ(warnings(), 0);
+    EXPECT_LT(total_bytes, 3u * 1024 * 1024);
+
+    // What the game counts on: a one-second engine loop, music of 10-20 s, "go" the longest beep.
+    auto length_of = [](const char* name) { return load_sound_clip(kDataDir, name)->length; };
+    EXPECT_NEAR(length_of("engine_loop"), 1.0f, 0.05f);
+    EXPECT_GE(length_of("music_race"), 10.0f);
+    EXPECT_LE(length_of("music_race"), 20.0f);
+    EXPECT_GT(length_of("go_go"), length_of("three"));
+    EXPECT_EQ(length_of("three"), length_of("one"));
+}
+
+TEST(SoundLibrary, MissingOrBrokenSoundIsSilentWithOneLogLine) {
+    const std::filesystem::path data_dir =
+        std::filesystem::temp_directory_path() / ("vk_sound_library_" + std::to_string(getpid()));
+    std::filesystem::create_directories(data_dir / "sounds");
+    { std::ofstream(data_dir / "sounds" / "coin.wav") << "not a sound at all"; }
+
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no_such_sound", "cannot read"},
+        {"coin", "not a RIFF file"},
+    };
+    for (const Case& c : cases) {
+        Log::clear();
+        const AudioClipPtr clip = load_sound_clip(data_dir, c.name);
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_EQ(clip->length, 0.0f) << c.name;
+        EXPECT_EQ(clip->file_path, "") << c.name;  // so the mixer stays quiet about it
+        ASSERT_EQ(Log::lines().size(), 1u) << c.name;
+        const std::string& line = Log::lines()[0].text;
+        EXPECT_NE(line.find(std::string("sound '") + c.name + "'"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
+    std::filesystem::remove_all(data_dir);
+}
+
+TEST(GeneratedSounds, TheGeneratorMakesEveryGameSoundAndNothingElse) {
+    std::set<std::string> made;
+    for (const auto& sound : sounds::make_all_sounds())
+        made.insert(sound.name);
+    const std::set<std::string> wanted(kGameSoundNames.begin(), kGameSoundNames.end());
+    EXPECT_EQ(made, wanted);
+}
+
+// The committed files must be what the generator makes now. Samples may differ by one step:
+// the maths library of another machine may round a sine differently before it is quantised.
+TEST(GeneratedSounds, CommittedFilesAreWhatTheGeneratorMakes) {
+    for (const auto& sound : sounds::make_all_sounds()) {
+        const std::vector<uint8_t> expected = sounds::encode_wav(sound.samples, sounds::kSoundRate);
+        const std::filesystem::path file = sound_file_path(kDataDir, sound.name);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> actual((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+        ASSERT_EQ(actual.size(), expected.size())
+            << file << " is out of date: run make_sounds and commit data/sounds";
+        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 44, actual.begin())) << file;
+        int worst = 0;
+        for (size_t i = 44; i + 1 < actual.size(); i += 2) {
+            const int a = static_cast<int16_t>(actual[i] | actual[i + 1] << 8);
+            const int e = static_cast<int16_t>(expected[i] | expected[i + 1] << 8);
+            worst = std::max(worst, std::abs(a - e));
+        }
+        EXPECT_LE(worst, 1) << file << " is out of date: run make_sounds and commit data/sounds";
+    }
+}
+
+TEST(GeneratedSounds, LoopsHaveNoClickAtTheirSeam) {
+    // The jump from the last sample back to the first is no bigger than the sound's own steps.
+    for (const char* name : {"engine_loop", "music_race"}) {
+        for (const auto& sound : sounds::make_all_sounds()) {
+            if (sound.name != name) continue;
+            const auto& s = sound.samples;
+            int largest_step = 0;
+            for (size_t i = 1; i < s.size(); ++i)
+                largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
+            EXPECT_LE(std::abs(s.front() - s.back()), largest_step) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vk
