@@ -24,11 +24,14 @@ namespace {
 
 constexpr double kRaceLimitSeconds = 240.0;  // of game time; every level is far shorter
 
-const char* list_name(int mode) { return mode == 2 ? "ramp" : mode == 3 ? "pro" : "normal"; }
+const char* list_name(int mode) {
+    return mode == 2 ? "ramp" : mode == 3 ? "pro" : "normal";
+}
 
 std::string_view unlock_key(int mode) {
-    return mode == 2 ? keys::levels_rampmode_unlocked
-                     : mode == 3 ? keys::levels_promode_unlocked : keys::levels_unlocked;
+    return mode == 2   ? keys::levels_rampmode_unlocked
+           : mode == 3 ? keys::levels_promode_unlocked
+                       : keys::levels_unlocked;
 }
 
 InGameGUI* race_gui(Engine& engine) {
@@ -76,8 +79,7 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
             VehicleController* car = find_player_car(engine);
             if (canvas_node && car) {
                 driver = engine.create_node("autopilot")->add_script<Autopilot>();
-                driver->drive(*car, *canvas_node->get_script<ControlCanvas>(),
-                              find_course(engine));
+                driver->drive(*car, *canvas_node->get_script<ControlCanvas>(), find_course(engine));
             }
         }
         if (!frontend.run_frame(engine)) return 1;

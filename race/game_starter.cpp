@@ -58,8 +58,10 @@ void game_starter::on_create() {
         // A level whose file was refused: the nearest playable one below it, else above.
         const int asked = level_no;
         for (int step = 1; step <= last && !levels[level_no]; ++step) {
-            if (asked - step >= 1 && levels[asked - step]) level_no = asked - step;
-            else if (asked + step <= last && levels[asked + step]) level_no = asked + step;
+            if (asked - step >= 1 && levels[asked - step])
+                level_no = asked - step;
+            else if (asked + step <= last && levels[asked + step])
+                level_no = asked + step;
         }
         Log::error("game_starter: level " + std::to_string(asked) + " cannot be played; level " +
                    std::to_string(level_no) + " instead");

@@ -34,8 +34,8 @@ RaceEnvironment environment_from(const EnvironmentData& data) {
     env.sun_colour = data.sun_colour;
     env.sun_intensity = data.sun_intensity;
     env.sun_euler = sun_rotation(data.sun_direction);
-    env.finish_marker = Template{"finish_marker",
-                                 [data](SceneNode& root) { build_finish_marker(root, data); }};
+    env.finish_marker =
+        Template{"finish_marker", [data](SceneNode& root) { build_finish_marker(root, data); }};
     return env;
 }
 
@@ -59,8 +59,9 @@ RaceContent race_content_from(const Content& content) {
     const int last_car = content.cars.empty() ? 0 : content.cars.rbegin()->first;
     race.players.assign(last_car + 1, Template{});
     for (const auto& [number, car] : content.cars)
-        race.players[number] = race_car_template(
-            "car_" + std::to_string(number), [car](SceneNode& root) { build_car_model(root, car); });
+        race.players[number] =
+            race_car_template("car_" + std::to_string(number),
+                              [car](SceneNode& root) { build_car_model(root, car); });
 
     const int last_env = content.environments.empty() ? 0 : content.environments.rbegin()->first;
     race.environments.assign(last_env + 1, RaceEnvironment{});

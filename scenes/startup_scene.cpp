@@ -58,8 +58,8 @@ void build_startup_scene(Scene& scene) {
 
     auto* hand_off = scene.create_node("preloadingscene")->add_script<startup_hand_off>();
     ui_panel(canvas, "bar_back", anchor::centre, {0, -90}, {600, 24}, {1, 1, 1, 0.15f});
-    Image* bar = ui_panel(canvas, "loading_bar", anchor::centre, {0, -90}, {600, 24},
-                          palette::good);
+    Image* bar =
+        ui_panel(canvas, "loading_bar", anchor::centre, {0, -90}, {600, 24}, palette::good);
     bar->fill_method = FillMethod::Horizontal;
     Text* percent =
         ui_text(canvas, "PercentageText", anchor::centre, {0, -140}, {300, 50}, "0%", 32.0f);

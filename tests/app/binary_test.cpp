@@ -97,6 +97,41 @@ protected:
     fs::path folder_;
 };
 
+// Whole races through the real binary, each with a fresh progress file.
+TEST_F(AppBinary, RaceFlowsPlayThrough) {
+    for (const char* flow : {"race_win.flow", "race_revive.flow", "race_pause.flow"}) {
+        fs::remove(prefs());
+        ProgramRun result = run_flow(flow);
+        EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
+        EXPECT_NE(result.out.find(std::string(flow) + ": passed"), std::string::npos)
+            << flow << "\n"
+            << result.out;
+    }
+}
+
+TEST_F(AppBinary, RaceCommandPrintsTheOutcomeTheCoinsAndTheUnlock) {
+    const std::vector<std::string> race{"--headless", "--fixed-step", "--prefs",
+                                        prefs(),      "--race",       "2",
+                                        "--mode",     "pro",          "--autopilot"};
+    ProgramRun first = run(race);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("race: level 2 of the pro list won"), std::string::npos) << first.out;
+    // Level 2 while only level 1 is open: a first win, so the list opens one more.
+    EXPECT_NE(first.out.find("levels_promode_unlocked = 2"), std::string::npos) << first.out;
+
+    // Level 1 is older than the newest open level: a replay.
+    ProgramRun again = run({"--headless", "--fixed-step", "--prefs", prefs(), "--race", "1",
+                            "--mode", "3", "--autopilot"});
+    EXPECT_NE(again.out.find("coins paid 25; levels_promode_unlocked = 2"), std::string::npos)
+        << again.out;
+
+    ProgramRun no_driver = run({"--headless", "--prefs", prefs(), "--race", "1"});
+    EXPECT_EQ(no_driver.status, 2);
+    EXPECT_NE(no_driver.err.find("add --autopilot"), std::string::npos) << no_driver.err;
+    EXPECT_EQ(run({"--headless", "--race", "1", "--mode", "sideways"}).status, 2);
+    EXPECT_EQ(run({"--headless", "--race", "28", "--autopilot"}).status, 2);
+}
+
 TEST_F(AppBinary, FlowsEndWithTheirStatusAndNameTheLine) {
     struct Case {
         const char* flow;

@@ -1,0 +1,73 @@
+// Every level in data/ played as a race: the real scene, the real car, the autopilot from the
+// start button to the complete panel, and the unlock it earns.
+#include <gtest/gtest.h>
+
+#include "app/flow_car_commands.h"
+#include "engine/ui/ui_query.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/control_canvas.h"
+#include "scenes/content/load_content.h"
+#include "scenes/race_content_files.h"
+#include "state/saved_keys.h"
+#include "tests/race/race_fixture.h"
+
+namespace vk {
+namespace {
+
+const Content& data_content() {
+    static const Content content = load_content(VK_SOURCE_DATA_DIR);
+    return content;
+}
+
+struct LevelChoice {
+    int mode;
+    int level;
+};
+
+std::vector<LevelChoice> every_level() {
+    std::vector<LevelChoice> all;
+    for (int mode = 1; mode <= 3; ++mode)
+        for (const auto& [number, level] : data_content().levels[mode])
+            all.push_back({mode, number});
+    return all;
+}
+
+struct RaceLevels : RaceFixture, ::testing::WithParamInterface<LevelChoice> {
+    RaceLevels() { content = race_content_from(data_content()); }
+};
+
+TEST_P(RaceLevels, AutopilotWinsFromTheStartButtonAndOpensTheNextLevel) {
+    const auto [mode, level] = GetParam();
+    const std::string_view key = mode == 1   ? keys::levels_unlocked
+                                 : mode == 2 ? keys::levels_rampmode_unlocked
+                                             : keys::levels_promode_unlocked;
+    prefs.set_int(key, level);
+    load_race(level, mode);
+    Button* start = find_bound_button(engine, "game_starter", "start_the_game", {});
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(click_through_ui(engine, *start, nullptr));
+    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
+        frames(1);
+    ASSERT_TRUE(game_starter::is_Race_Begin);
+
+    auto* driver = engine.create_node("autopilot")->add_script<Autopilot>();
+    driver->drive(*player_car(),
+                  *engine.find_with_tag(ControlCanvas::kTag)->get_script<ControlCanvas>(),
+                  find_course(engine));
+    for (int guard = 0; guard < 60 * 120 && !gui()->is_game_ended; ++guard)
+        frames(1);
+    ASSERT_TRUE(gui()->is_game_ended);
+    EXPECT_TRUE(gui()->game_status);
+    EXPECT_TRUE(shown("level_success_panel"));
+    EXPECT_EQ(prefs.get_int(key), level + 1);
+}
+
+std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {
+    static const char* const kLists[] = {"", "normal", "ramp", "pro"};
+    return std::string(kLists[info.param.mode]) + "_" + std::to_string(info.param.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, RaceLevels, ::testing::ValuesIn(every_level()), level_name);
+
+}  // namespace
+}  // namespace vk
