@@ -138,6 +138,7 @@ void CarStatus::make_damage(float damage) {
     Ai_CarHealth = static_cast<int>(std::clamp(health, -1e9, 1e9));
     if (Hit_Effect) {
         SKR = Hit_Effect->get_script<MeshRenderer>();
+        if (SKR && !SKR->shared_material()) SKR->set_shared_material(std::make_shared<Material>());
         if (Material* look = SKR ? SKR->material() : nullptr) {
             look->set_shader(kHitShader);
             look->set_float("_Brightness", kHitBrightness);

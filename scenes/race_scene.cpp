@@ -241,7 +241,14 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui) {
     ring->fill_origin = FillOrigin::Top;
     ring->raycast_target = false;
     gui.life_Content = ring;
-    ui_text(box, "revive_hint", anchor::centre, {0, 50}, {200, 200}, "5s", 40.0f);
+    // The seconds left, counted in real time by the ring's own timer.
+    Image* seconds_ring = ui_panel(box, "revive_timer", anchor::centre, {0, 50}, {150, 150},
+                                   {0.10f, 0.13f, 0.24f, 1.0f});
+    seconds_ring->raycast_target = false;
+    auto* timer = seconds_ring->node().add_script<timer_counter>();
+    timer->total_time = gui.waitTime_For_Paid_Life;
+    timer->counter_text = ui_text(&seconds_ring->node(), "revive_seconds", anchor::centre, {0, 0},
+                                  {150, 150}, "5", 64.0f);
 
     SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 30}, {520, 130});
     ui_button(buy, "revive_coins_button", anchor::centre, {0, 0}, {360, 80}, "REVIVE  500 COINS",
@@ -249,6 +256,11 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui) {
     gui.buy_LifeContent = buy;
 
     SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 30}, {520, 130});
+    // Shown only while the ad switch allows videos; the rewarded offer binds its button.
+    SceneNode* watch = &ui_button(video, "revive_video_button", anchor::centre, {0, 0}, {360, 80},
+                                  "WATCH A VIDEO", palette::warn, nullptr, "")
+                            ->node();
+    watch->add_script<can_enable>();
     video->set_active(false);
     gui.video_LifeContent = video;
 }
