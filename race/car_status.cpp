@@ -8,11 +8,14 @@
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/random.h"
 #include "engine/ui/text.h"
+#include "race/air_stunt.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "race/level_scripts.h"
+#include "race/ramp_sensors.h"
 #include "race_ui/in_game_gui.h"
 
 namespace vk {
@@ -65,6 +68,64 @@ TimedRoutine CarStatus::TakePos() {
             *tyre_pos[i] = wheel->model->parent()->local_position();
         *compression[i] = wheel->compression();
     }
+}
+
+void CarStatus::every_frame() {
+    if (!Is_AiCar) air_time_check();
+}
+
+// Flying level and fast opens the air-time panel; the score climbs while the flight lasts; a long
+// flight pays a bonus on landing; touching the ground closes the panel.
+void CarStatus::air_time_check() {
+    auto* sensor = checkRampCollider ? checkRampCollider->get_script<checkRamp>() : nullptr;
+    VehicleController* car = MyPlayer.get();
+    if (!sensor || !car) return;
+    InGameGUI* gui = gui_script.get();
+    const bool hit = ground_probe(engine(), node(), 1.0f);
+
+    if (sensor->_isOnGround && gui && gui->airTimePoints >= kLandingBonusPoints) {
+        _timer = 0;
+        gui->Show_XP();
+    }
+    if (hit) {
+        if (!check && sensor->_isOnGround) {
+            car->is_resetting = false;
+            _timer = 0;
+            _once = false;
+            check = true;
+            if (gui) gui->Disable_AirTime();
+            if (auto* body = node().get_script<RigidBody>()) body->set_constraints({}, {});
+        }
+    } else {
+        const glm::vec3 angles = node().euler_angles();
+        auto flying = [&] {
+            return !sensor->_isOnGround && car->speed() > kAirTimeSpeed &&
+                   angles.x < kAirTimeTilt && angles.z < kAirTimeTilt;
+        };
+        if (flying()) {
+            check = false;
+            if (!_once && game_starter::is_Race_Begin && !sensor->onRamp && flying()) {
+                if (car->is_resetting) return;
+                _timer = 0;
+                if (gui) gui->Show_AirTime();
+                _once = true;
+            }
+            if (game_starter::is_Race_Begin && !sensor->onRamp && flying()) {
+                // The time since the app started, not the frame's: the longer the app has run,
+                // the faster the score climbs. That is how the score has always grown.
+                _timer += static_cast<float>(engine().time().game_time);
+                if (_timer >= kAirTimeStep) {
+                    _timer = 0;
+                    if (gui) gui->Update_AirTime(engine().random().range(90, 170));
+                    if (SceneNode* sound = find_with_tag("interactive_sound"))
+                        send_message(sound, "play_update");
+                }
+            }
+            if (auto* body = node().get_script<RigidBody>())
+                body->set_constraints({}, {false, true, false});
+        }
+    }
+    if (sensor->_isOnGround && gui) gui->Disable_AirTime();
 }
 
 void CarStatus::on_trigger_enter(SceneNode& other) {

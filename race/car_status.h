@@ -27,6 +27,10 @@ public:
     const HandlerTable& handlers() const override { return handler_table(); }
 
     static constexpr float kHitBrightness = 1.5f;
+    static constexpr float kAirTimeSpeed = 50;       // km/h: slower is no flight
+    static constexpr float kAirTimeTilt = 30;        // degrees of pitch and of roll, read 0..360
+    static constexpr float kAirTimeStep = 900;       // the timer's count for each bonus
+    static constexpr int kLandingBonusPoints = 550;  // a landing with this many shows the XP bonus
     static constexpr const char* kHitShader = "Character/Ghost Shader";
 
     bool Is_AiCar = false;
@@ -56,6 +60,7 @@ public:
 
     void on_create() override;
     void before_first_frame() override;
+    void every_frame() override;
     void on_trigger_enter(SceneNode& other) override;
 
     TimedRoutine TakePos();
@@ -68,6 +73,7 @@ public:
     void ShowHitText();
 
 private:
+    void air_time_check();
     TimedRoutine enable_colliders_later();
     TimedRoutine end_delay();
     TimedRoutine hit_flash_off();

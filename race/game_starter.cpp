@@ -5,10 +5,12 @@
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/services/event_tracker.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "monetisation/get_data_from_server.h"
 #include "race/car_status.h"
 #include "race/game_manager.h"
 #include "race/level_scripts.h"
@@ -219,6 +221,13 @@ TimedRoutine game_starter::ResetBtnActive() {
 
 void game_starter::revive_OnCheckPoint() {
     Log::write("yesss");
+    if (ads_obj) {
+        const int revives = engine().prefs().get_int(keys::level_revive);
+        auto* promotion = ads_obj->get_script<Get_Data_From_Server>();
+        const std::string account = promotion ? promotion->account_name_is : std::string();
+        if (EventTracker* events = engine().services().events)
+            events->send_event(account + "_Level_Revive", {{"revive_", revives + 1}});
+    }
     if (racing_Flag) racing_Flag->set_active(true);
     wave_flag();
     once_called = false;

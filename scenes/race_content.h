@@ -18,7 +18,7 @@ struct RaceEnvironment {
     int number = 0;
     EnvironmentFog fog;
     std::shared_ptr<Material>
-        sky;  // the sky material: "_TopColor", "_HorizonColor", "_GroundColor"
+        sky;  // the sky material: "_TopColor", "_HorizonColor", "_BottomColor"
     Color ambient{0.45f, 0.45f, 0.5f, 1.0f};
     Color sun_colour{1.0f};
     float sun_intensity = 1.0f;

@@ -5,6 +5,10 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/scene_node.h"
+#include "race/ramp_booster.h"
 #include "scenes/content/content_builders.h"
 
 namespace vk {
@@ -19,6 +23,44 @@ glm::vec3 sun_rotation(glm::vec3 direction) {
     const float pitch = glm::degrees(std::asin(std::clamp(-direction.y, -1.0f, 1.0f)));
     const float yaw = glm::degrees(std::atan2(direction.x, direction.z));
     return {pitch, yaw, 0.0f};
+}
+
+constexpr float kEndRideSeconds = 0.4f;  // each of the end checkpoint's two short legs
+constexpr float kEndRideStep = 7.0f;     // metres ahead of the end pose, per leg
+
+// A booster pad takes the car along its path; the end checkpoint across the road after it gives
+// the car back. The pad's own children are its looks (hidden during the ride); the path and the
+// end checkpoint live beside it.
+void wire_booster(SceneNode& level_root, SceneNode& pad, const BoosterData& data) {
+    auto* booster = pad.add_script<MoveSpeedilyInRamp>();
+    booster->movementDuration = data.leg_seconds;
+    SceneNode* path = level_root.create_child(pad.name() + "_path");
+    for (size_t i = 0;; ++i) {
+        SceneNode* point = pad.find_child("path_" + std::to_string(i));
+        if (!point) break;
+        point->set_parent(path, true);
+        booster->pathPoints.emplace_back(point);
+    }
+
+    SceneNode* end_pose = pad.find_child("end_checkpoint");
+    if (!end_pose) return;
+    SceneNode* end = level_root.create_child(pad.name() + "_end");
+    end->set_position(end_pose->position());
+    end->set_rotation(end_pose->rotation());
+    end->set_layer(layers::Trigger);
+    auto* gate = end->add_script<Collider>();
+    gate->size = {30, 12, 3};
+    gate->center = {0, 6, 0};
+    gate->is_trigger = true;
+    auto* giver = end->add_script<MoveSpeedilyInRamp>();
+    giver->isEndCheckPoint = true;
+    giver->movementDuration = kEndRideSeconds;
+    for (int step = 1; step <= 2; ++step) {
+        SceneNode* point = end->create_child("end_path_" + std::to_string(step));
+        point->set_local_position({0, 0, kEndRideStep * step});
+        giver->pathPoints.emplace_back(point);
+    }
+    end_pose->set_parent(end, true);
 }
 
 RaceEnvironment environment_from(const EnvironmentData& data) {
@@ -48,12 +90,14 @@ RaceContent race_content_from(const Content& content) {
         const int last = files.empty() ? 0 : files.rbegin()->first;
         race.levels[mode].assign(last + 1, Template{});
         for (const auto& [number, level] : files)
-            race.levels[mode][number] =
-                race_level_template(level.name.empty() ? level.file : level.name, level.env_num,
-                                    [level](SceneNode& root) {
-                                        const LevelNodes nodes = build_level_geometry(root, level);
-                                        return LevelPoints{nodes.start, nodes.win_position};
-                                    });
+            race.levels[mode][number] = race_level_template(
+                level.name.empty() ? level.file : level.name, level.env_num,
+                [level](SceneNode& root) {
+                    const LevelNodes nodes = build_level_geometry(root, level);
+                    for (size_t i = 0; i < nodes.boosters.size() && i < level.boosters.size(); ++i)
+                        wire_booster(root, *nodes.boosters[i], level.boosters[i]);
+                    return LevelPoints{nodes.start, nodes.win_position};
+                });
     }
 
     const int last_car = content.cars.empty() ? 0 : content.cars.rbegin()->first;

@@ -4,7 +4,10 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
+#include "race/air_stunt.h"
 #include "race/car_status.h"
+#include "race/checkpoints.h"
+#include "race/ramp_sensors.h"
 #include "scenes/race_content.h"
 
 namespace vk {
@@ -65,6 +68,40 @@ Template race_car_template(std::string name, std::function<void(SceneNode& root)
                              {0.35f, 0.15f, 0.05f}, {1.0f, 0.97f, 0.8f, 1.0f});
                         status->lights = lights;
 
+                        root.add_script<CarRotationOnAir>();
+
+                        // Under the car, reaching just below the wheels: the road, ramps and
+                        // the time zones it touches.
+                        SceneNode* sensor = root.create_child("checkRampCollider");
+                        sensor->set_layer(layers::Car);
+                        sensor->set_local_position({0, -0.55f, 0});
+                        auto* underside = sensor->add_script<Collider>();
+                        underside->size = {1.4f, 0.9f, 3.2f};
+                        underside->is_trigger = true;
+                        sensor->add_script<checkRamp>()->isPlayer = true;
+                        status->checkRampCollider = sensor;
+
+                        // A ramp's edge zones steer the car back towards the middle.
+                        for (const bool right : {false, true}) {
+                            SceneNode* side =
+                                root.create_child(right ? "ramp_side_left" : "ramp_side_right");
+                            side->set_layer(layers::Car);
+                            side->set_local_position({right ? -1.0f : 1.0f, 0, 0});
+                            auto* box = side->add_script<Collider>();
+                            box->size = {0.3f, 0.8f, 3.0f};
+                            box->is_trigger = true;
+                            side->add_script<CheckRampDist>()->isRight = right;
+                        }
+
+                        // Exhaust flames while a booster's push lasts.
+                        SceneNode* flames = root.create_child("rampBox");
+                        part(*flames, "flame_left", {-0.5f, 0.0f, -2.35f}, MeshShape::Box,
+                             {0.3f, 0.3f, 0.5f}, {1.0f, 0.55f, 0.1f, 1.0f});
+                        part(*flames, "flame_right", {0.5f, 0.0f, -2.35f}, MeshShape::Box,
+                             {0.3f, 0.3f, 0.5f}, {1.0f, 0.55f, 0.1f, 1.0f});
+                        flames->set_active(false);
+                        status->rampBox = flames;
+
                         // Switched on once the car has settled after the spawn; extra
                         // bumpers and sensors go here.
                         SceneNode* colliders = root.create_child("colliders");
@@ -117,7 +154,7 @@ std::shared_ptr<Material> sky_material(Color top, Color horizon, Color ground) {
     auto sky = std::make_shared<Material>("sky", "Skybox/Gradient");
     sky->set_color("_TopColor", top);
     sky->set_color("_HorizonColor", horizon);
-    sky->set_color("_GroundColor", ground);
+    sky->set_color("_BottomColor", ground);
     return sky;
 }
 

@@ -18,14 +18,23 @@ namespace vk {
 
 // --- conversions --------------------------------------------------------------------------------
 
-static btVector3 to_bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-static glm::vec3 to_glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-static btQuaternion to_bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-static glm::quat to_glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+static btVector3 to_bt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+static glm::vec3 to_glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+static btQuaternion to_bt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+static glm::quat to_glm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 static glm::vec3 world_scale_of(const SceneNode& node) {
     glm::vec3 scale = node.local_scale();
-    for (const SceneNode* at = node.parent(); at; at = at->parent()) scale *= at->local_scale();
+    for (const SceneNode* at = node.parent(); at; at = at->parent())
+        scale *= at->local_scale();
     return glm::abs(scale);
 }
 
@@ -61,7 +70,8 @@ struct LayerFilter : btOverlapFilterCallback {
         auto* ob = static_cast<PhysicsObject*>(b->getUserPointer());
         if (!oa || !ob) return true;
         // Scenery never needs to meet scenery; a car's own trigger never meets its own body.
-        if (oa->kind != PhysicsObject::Kind::Body && ob->kind != PhysicsObject::Kind::Body) return false;
+        if (oa->kind != PhysicsObject::Kind::Body && ob->kind != PhysicsObject::Kind::Body)
+            return false;
         if (oa->owner_body && oa->owner_body == ob->owner_body) return false;
         return PhysicsLayers::collide(oa->layer(), ob->layer());
     }
@@ -111,6 +121,7 @@ struct PhysicsWorld::Impl {
     }
     void remember_velocities();
     void collect_contacts();
+    void collect_sensor_contacts();
     void forget(PhysicsObject* object);
     void destroy_object(PhysicsObject* object);
     bool body_is_awake(const RigidBody* body) const {
@@ -138,7 +149,8 @@ void PhysicsWorld::Impl::collect_contacts() {
         if (!oa || !ob) continue;
         int deepest = 0;
         for (int p = 1; p < manifold->getNumContacts(); ++p)
-            if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(deepest).getDistance())
+            if (manifold->getContactPoint(p).getDistance() <
+                manifold->getContactPoint(deepest).getDistance())
                 deepest = p;
         const btManifoldPoint& point = manifold->getContactPoint(deepest);
         const bool a_trigger = oa->kind == PhysicsObject::Kind::Trigger;
@@ -163,6 +175,51 @@ void PhysicsWorld::Impl::collect_contacts() {
     }
 }
 
+namespace {
+// Everything a sensor overlaps, not just touches within the margin.
+struct SensorOverlaps : btCollisionWorld::ContactResultCallback {
+    explicit SensorOverlaps(PhysicsObject& sensor) : sensor(sensor) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* other = static_cast<PhysicsObject*>(object->getUserPointer());
+        if (!other || other == &sensor || !other->in_world) return false;
+        if (sensor.owner_body && other->owner_body == sensor.owner_body) return false;
+        // A body is met through the ordinary trigger contacts; the sensor adds the rest.
+        if (other->kind == PhysicsObject::Kind::Body) return false;
+        return PhysicsLayers::collide(sensor.layer(), other->layer());
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0.0f) return 0;
+        const btCollisionObject* mine = a->getCollisionObject();
+        const btCollisionObject* theirs = b->getCollisionObject();
+        if (mine->getUserPointer() != &sensor) std::swap(mine, theirs);
+        found.insert(static_cast<PhysicsObject*>(theirs->getUserPointer()));
+        return 0;
+    }
+    PhysicsObject& sensor;
+    std::set<PhysicsObject*> found;
+};
+}  // namespace
+
+// A trigger riding on a body is a sensor: besides bodies it notices scenery and other triggers
+// (the road under a car, the zones it drives through). Tested once a step, where the body ended.
+void PhysicsWorld::Impl::collect_sensor_contacts() {
+    for (auto& object : objects) {
+        if (object->kind != PhysicsObject::Kind::Trigger || !object->owner_body ||
+            !object->in_world)
+            continue;
+        SceneNode* node = object->node.get();
+        if (!node || !node->active_in_hierarchy()) continue;
+        object->object->setWorldTransform(node_transform(*node) * object->body_offset);
+        SensorOverlaps overlaps(*object);
+        world.contactTest(object->object.get(), overlaps);
+        for (PhysicsObject* other : overlaps.found)
+            if (SceneNode* other_node = other->node.get())
+                step_triggers.insert({object.get(), other, other_node});
+    }
+}
+
 void PhysicsWorld::Impl::forget(PhysicsObject* object) {
     // A node that leaves the world leaves its contacts without hooks: nothing is called on a
     // script that is going away.
@@ -173,9 +230,11 @@ void PhysicsWorld::Impl::forget(PhysicsObject* object) {
     };
     drop_triggers(step_triggers);
     drop_triggers(previous_triggers);
-    std::erase_if(step_touches, [object](const TouchContact& c) { return c.a == object || c.b == object; });
-    std::erase_if(recent_touches,
-                  [object](const auto& item) { return item.first.first == object || item.first.second == object; });
+    std::erase_if(step_touches,
+                  [object](const TouchContact& c) { return c.a == object || c.b == object; });
+    std::erase_if(recent_touches, [object](const auto& item) {
+        return item.first.first == object || item.first.second == object;
+    });
 }
 
 void PhysicsWorld::Impl::refilter_all() {
@@ -214,7 +273,8 @@ void PhysicsWorld::Impl::sync_after_step() {
         SceneNode* node = object->node.get();
         if (!node) continue;
         const btTransform transform = body->getWorldTransform() * object->body_offset.inverse();
-        node->set_position_and_rotation(to_glm(transform.getOrigin()), to_glm(transform.getRotation()));
+        node->set_position_and_rotation(to_glm(transform.getOrigin()),
+                                        to_glm(transform.getRotation()));
         object->synced_version = node->transform_version();
     }
 }
@@ -223,7 +283,8 @@ namespace {
 void each_script(SceneNode* node, const std::function<void(Script&)>& call) {
     if (!node || !node->active_in_hierarchy()) return;
     const size_t count = node->script_count();
-    for (size_t i = 0; i < count && node->active_in_hierarchy(); ++i) call(*node->script(i));
+    for (size_t i = 0; i < count && node->active_in_hierarchy(); ++i)
+        call(*node->script(i));
 }
 
 enum class Phase { Enter, Stay, Exit };
@@ -248,7 +309,8 @@ void PhysicsWorld::Impl::deliver_hooks() {
     }
     for (const auto& contact : previous_triggers)
         if (!step_triggers.contains(contact))
-            triggers.push_back({Phase::Exit, contact.trigger->node, contact.body->node, contact.body_part});
+            triggers.push_back(
+                {Phase::Exit, contact.trigger->node, contact.body->node, contact.body_part});
 
     ++step_count;
     std::vector<PendingTouch> touches;
@@ -278,15 +340,22 @@ void PhysicsWorld::Impl::deliver_hooks() {
         auto notify = [&](SceneNode* receiver, SceneNode& other) {
             each_script(receiver, [&](Script& script) {
                 switch (event.phase) {
-                    case Phase::Enter: script.on_trigger_enter(other); break;
-                    case Phase::Stay: script.on_trigger_stay(other); break;
-                    case Phase::Exit: script.on_trigger_exit(other); break;
+                    case Phase::Enter:
+                        script.on_trigger_enter(other);
+                        break;
+                    case Phase::Stay:
+                        script.on_trigger_stay(other);
+                        break;
+                    case Phase::Exit:
+                        script.on_trigger_exit(other);
+                        break;
                 }
             });
         };
         notify(trigger, *part);
         if (event.body_part.get() && event.trigger_node.get()) notify(part, *trigger);
-        if (body != part && event.body_node.get() && event.trigger_node.get()) notify(body, *trigger);
+        if (body != part && event.body_node.get() && event.trigger_node.get())
+            notify(body, *trigger);
     }
     for (auto& touch : touches) {
         SceneNode* a = touch.a.get();
@@ -306,7 +375,8 @@ static std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, Ph
     const glm::vec3 scale = world_scale_of(collider.node());
     switch (collider.shape) {
         case ColliderShape::Box:
-            return std::make_unique<btBoxShape>(to_bt(glm::max(collider.size * scale * 0.5f, glm::vec3(0.001f))));
+            return std::make_unique<btBoxShape>(
+                to_bt(glm::max(collider.size * scale * 0.5f, glm::vec3(0.001f))));
         case ColliderShape::Sphere:
             return std::make_unique<btSphereShape>(
                 std::max(0.001f, collider.radius * std::max({scale.x, scale.y, scale.z})));
@@ -319,12 +389,14 @@ static std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, Ph
         case ColliderShape::Mesh: {
             if (collider.shape == ColliderShape::Convex || dynamic) {
                 auto hull = std::make_unique<btConvexHullShape>();
-                for (const glm::vec3& p : collider.points) hull->addPoint(to_bt(p * scale), false);
+                for (const glm::vec3& p : collider.points)
+                    hull->addPoint(to_bt(p * scale), false);
                 hull->recalcLocalAabb();
                 return hull;
             }
             auto mesh = std::make_unique<PhysicsObject::MeshData>();
-            for (const glm::vec3& p : collider.points) mesh->vertices.push_back(to_bt(p * scale));
+            for (const glm::vec3& p : collider.points)
+                mesh->vertices.push_back(to_bt(p * scale));
             mesh->indices = collider.triangles;
             btIndexedMesh part;
             part.m_numTriangles = static_cast<int>(mesh->indices.size() / 3);
@@ -360,8 +432,10 @@ PhysicsWorld::~PhysicsWorld() {
             impl_->world.removeCollisionObject(object->object.get());
         object->in_world = false;
     }
-    for (RigidBody* body : impl_->bodies) body->object_ = nullptr, body->world_ = nullptr;
-    for (Collider* collider : impl_->colliders) collider->object_ = nullptr, collider->world_ = nullptr;
+    for (RigidBody* body : impl_->bodies)
+        body->object_ = nullptr, body->world_ = nullptr;
+    for (Collider* collider : impl_->colliders)
+        collider->object_ = nullptr, collider->world_ = nullptr;
 }
 
 void PhysicsWorld::step(float seconds) {
@@ -369,10 +443,13 @@ void PhysicsWorld::step(float seconds) {
     impl_->sync_before_step();
     impl_->world.stepSimulation(seconds, kSubSteps, seconds / kSubSteps);
     impl_->sync_after_step();
+    impl_->collect_sensor_contacts();
     impl_->deliver_hooks();
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return to_glm(impl_->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return to_glm(impl_->world.getGravity());
+}
 
 void PhysicsWorld::set_gravity(glm::vec3 gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
@@ -382,7 +459,8 @@ void PhysicsWorld::set_gravity(glm::vec3 gravity) {
     impl_->world.setGravity(to_bt(gravity));
     for (auto& object : impl_->objects)
         if (object->body && !object->body->use_gravity)
-            if (auto* body = btRigidBody::upcast(object->object.get())) body->setGravity(btVector3(0, 0, 0));
+            if (auto* body = btRigidBody::upcast(object->object.get()))
+                body->setGravity(btVector3(0, 0, 0));
 }
 
 size_t PhysicsWorld::object_count() const {
@@ -391,7 +469,9 @@ size_t PhysicsWorld::object_count() const {
                          [](const auto& o) { return o->in_world; });
 }
 
-btDynamicsWorld* PhysicsWorld::bullet_world() const { return &impl_->world; }
+btDynamicsWorld* PhysicsWorld::bullet_world() const {
+    return &impl_->world;
+}
 
 SceneNode* PhysicsWorld::node_of(const btCollisionObject* object) {
     auto* owner = object ? static_cast<PhysicsObject*>(object->getUserPointer()) : nullptr;
@@ -412,8 +492,10 @@ btCollisionObject* PhysicsWorld::bullet_object(const RigidBody& body) const {
     return body.object_ ? body.object_->object.get() : nullptr;
 }
 
-// Non-trigger colliders that make up a body: its node's and its descendants', down to the next body.
-void PhysicsWorld::gather_body_colliders(SceneNode& node, RigidBody& body, std::vector<Collider*>& out) {
+// Non-trigger colliders that make up a body: its node's and its descendants', down to the next
+// body.
+void PhysicsWorld::gather_body_colliders(SceneNode& node, RigidBody& body,
+                                         std::vector<Collider*>& out) {
     if (!node.active_in_hierarchy()) return;
     if (&node != &body.node() && node.get_script<RigidBody>()) return;
     for (Collider* collider : node.get_scripts<Collider>())
@@ -426,7 +508,8 @@ void PhysicsWorld::gather_body_colliders(SceneNode& node, RigidBody& body, std::
                            "' has no usable shape data; it is left out");
             }
         }
-    for (size_t i = 0; i < node.child_count(); ++i) gather_body_colliders(*node.child(i), body, out);
+    for (size_t i = 0; i < node.child_count(); ++i)
+        gather_body_colliders(*node.child(i), body, out);
 }
 
 void PhysicsWorld::build(RigidBody& body) {
@@ -460,7 +543,8 @@ void PhysicsWorld::build(RigidBody& body) {
 
     btVector3 inertia(0, 0, 0);
     const float mass = dynamic ? body.mass : 0.0f;
-    if (dynamic && compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+    if (dynamic && compound->getNumChildShapes() > 0)
+        compound->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
     info.m_startWorldTransform = node_transform(body.node()) * object->body_offset;
     info.m_linearDamping = body.linear_damping;
@@ -468,7 +552,9 @@ void PhysicsWorld::build(RigidBody& body) {
     info.m_friction = colliders.empty() ? 0.6f : colliders.front()->friction;
     info.m_restitution = colliders.empty() ? 0.0f : colliders.front()->restitution;
     auto rigid = std::make_unique<btRigidBody>(info);
-    if (body.is_kinematic) rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (body.is_kinematic)
+        rigid->setCollisionFlags(rigid->getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
     rigid->setActivationState(DISABLE_DEACTIVATION);  // cars must never fall asleep mid-race
     rigid->setUserPointer(object.get());
     // Fast cars: sweep a sphere so they do not tunnel through thin ramps.
@@ -511,7 +597,8 @@ void PhysicsWorld::build(Collider& collider) {
     if (collider.object_ || collider.rejected_) return;
     if (!collider.shape_is_valid()) {
         collider.rejected_ = true;
-        Log::error("collider on '" + collider.node().name() + "' has no usable shape data; it is left out");
+        Log::error("collider on '" + collider.node().name() +
+                   "' has no usable shape data; it is left out");
         return;
     }
     const bool trigger = collider.is_trigger;
@@ -533,10 +620,12 @@ void PhysicsWorld::build(Collider& collider) {
     bt_object->setFriction(collider.friction);
     bt_object->setRestitution(collider.restitution);
     if (trigger)
-        bt_object->setCollisionFlags(bt_object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+        bt_object->setCollisionFlags(bt_object->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                      btCollisionObject::CF_STATIC_OBJECT);
     else
-        bt_object->setCollisionFlags(bt_object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        bt_object->setCollisionFlags(bt_object->getCollisionFlags() |
+                                     btCollisionObject::CF_STATIC_OBJECT);
     bt_object->setUserPointer(object.get());
     object->shapes.push_back(std::move(shape));
     object->object = std::move(bt_object);
@@ -585,7 +674,8 @@ void PhysicsWorld::remove(RigidBody& body) {
 }
 
 void PhysicsWorld::add(Collider& collider) {
-    if (std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider) != impl_->colliders.end())
+    if (std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider) !=
+        impl_->colliders.end())
         return;
     impl_->colliders.push_back(&collider);
     collider.world_ = this;
@@ -603,7 +693,8 @@ void PhysicsWorld::remove(Collider& collider) {
 
 void PhysicsWorld::refresh() const {
     bool any_body_dirty = false;
-    for (RigidBody* body : impl_->bodies) any_body_dirty |= body->shape_dirty_;
+    for (RigidBody* body : impl_->bodies)
+        any_body_dirty |= body->shape_dirty_;
     if (!impl_->dirty && !any_body_dirty) return;
     auto* self = const_cast<PhysicsWorld*>(this);
     // Bodies first: a collider belongs to a body that is awake, else it stands alone.
@@ -639,7 +730,8 @@ struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
         if (take_exact_box_hit(self, *object)) self.part = -1;
         return false;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normal_in_world) override {
         part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
     }
@@ -661,7 +753,8 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_dist
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
     auto* owner = static_cast<PhysicsObject*>(callback.m_collisionObject->getUserPointer());
-    hit.node = owner->kind == PhysicsObject::Kind::Body ? owner->part_node(callback.part) : owner->node.get();
+    hit.node = owner->kind == PhysicsObject::Kind::Body ? owner->part_node(callback.part)
+                                                        : owner->node.get();
     hit.collider = hit.node ? hit.node->get_script<Collider>() : nullptr;
     hit.point = to_glm(callback.m_hitPointWorld);
     hit.normal = glm::normalize(to_glm(callback.m_hitNormalWorld));
@@ -671,12 +764,19 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_dist
 
 // --- shorthands ---------------------------------------------------------------------------------
 
-PhysicsWorld& physics_world() { return engine().active_scene().physics(); }
+PhysicsWorld& physics_world() {
+    return engine().active_scene().physics();
+}
 
-bool raycast(glm::vec3 origin, glm::vec3 direction, float max_distance, RaycastHit& hit, LayerMask mask) {
+bool raycast(glm::vec3 origin, glm::vec3 direction, float max_distance, RaycastHit& hit,
+             LayerMask mask) {
     return physics_world().raycast(origin, direction, max_distance, hit, mask);
 }
-glm::vec3 physics_gravity() { return physics_world().gravity(); }
-void set_physics_gravity(glm::vec3 gravity) { physics_world().set_gravity(gravity); }
+glm::vec3 physics_gravity() {
+    return physics_world().gravity();
+}
+void set_physics_gravity(glm::vec3 gravity) {
+    physics_world().set_gravity(gravity);
+}
 
 }  // namespace vk

@@ -48,8 +48,9 @@ struct BoosterData {
     std::string name;
     Pose pose;
     glm::vec3 size{1.0f};
-    std::vector<Pose> path;  // level space, in the order the car is carried through them
-    Pose end;                // the checkpoint the car comes back to after the boost
+    std::vector<Pose> path;    // level space, in the order the car is carried through them
+    Pose end;                  // the checkpoint the car comes back to after the boost
+    float leg_seconds = 0.7f;  // the time the car takes from one path point to the next
 };
 
 // A computer car: which car it is, where it starts and the points it drives through.

@@ -99,7 +99,8 @@ struct LevelReader {
             fields.problem(at, "must be an object");
             return std::nullopt;
         }
-        fields.only_known(value, at, {"name", "position", "rotation", "size", "path", "end"});
+        fields.only_known(value, at,
+                          {"name", "position", "rotation", "size", "path", "end", "leg_seconds"});
         BoosterData booster;
         fields.read(value, at, "name", Need::Required, booster.name, kMaxNameLength);
         pose(value, at, Need::Required, booster.pose);
@@ -119,6 +120,7 @@ struct LevelReader {
             }
         }
         pose_object(value, at, "end", booster.end);
+        fields.read(value, at, "leg_seconds", Need::Optional, booster.leg_seconds, 0.05f, 10.0f);
         return booster;
     }
 
