@@ -24,6 +24,7 @@ struct Options {
     bool fixed_step = false;
     std::string start_scene = "startup";
     bool demo = false;
+    bool benchmark = false;  // a fixed, timed run with the autopilot; see app/benchmark_run.h
     std::optional<int64_t> frames;  // headless: stop after this many frames
 };
 
