@@ -22,7 +22,8 @@ void print_at(std::ostream& out, double game_time, const std::string& what) {
     out << stamp << what << '\n';
 }
 
-// In a scene with the player's car, its controls and a course, the autopilot drives it.
+}  // namespace
+
 Autopilot* start_autopilot(Engine& engine) {
     VehicleController* car = find_player_car(engine);
     SceneNode* canvas_node = engine.find_with_tag("Tarvo_Canvas");
@@ -33,8 +34,6 @@ Autopilot* start_autopilot(Engine& engine) {
     autopilot->drive(*car, *canvas, std::move(course));
     return autopilot;
 }
-
-}  // namespace
 
 void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& out) {
     out << "demo: " << frames << " frames" << (engine.fixed_step() ? ", fixed step" : "") << '\n';
@@ -59,11 +58,13 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
             next_report = now + 1.0;
             const glm::vec3 at = driven->node().position();
             char line[96];
-            std::snprintf(line, sizeof line, "car at (%.0f, %.1f, %.0f), %.0f km/h%s", at.x, at.y, at.z,
-                          driven->speed(), driven->any_wheel_grounded() ? "" : ", in the air");
+            std::snprintf(line, sizeof line, "car at (%.0f, %.1f, %.0f), %.0f km/h%s", at.x, at.y,
+                          at.z, driven->speed(),
+                          driven->any_wheel_grounded() ? "" : ", in the air");
             print_at(out, now, line);
         }
-        if (Autopilot* driving = autopilot.get(); driving && driving->finished() && frames_after_finish < 0) {
+        if (Autopilot* driving = autopilot.get();
+            driving && driving->finished() && frames_after_finish < 0) {
             print_at(out, now, "the autopilot reached the end of the course");
             frames_after_finish = 0;
         }

@@ -8,10 +8,15 @@
 
 namespace vk {
 
+class Autopilot;
 class Engine;
 class Frontend;
 
 constexpr int64_t kDemoFrames = 1800;  // thirty seconds at 60 fps
+
+// In a scene with the player's car, its controls and a course, puts the autopilot at the wheel;
+// nullptr when one of them is missing.
+Autopilot* start_autopilot(Engine& engine);
 
 void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& out);
 

@@ -4,6 +4,7 @@
 
 #include "app/flow_commands.h"
 #include "app/flow_values.h"
+#include "app/frontend.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_query.h"
@@ -82,6 +83,29 @@ FlowStep run_press(FlowContext& context) {
     return FlowStep::next();
 }
 
+// --- click X Y ---------------------------------------------------------------------------------
+
+// Window pixels a click may land on: generous, but a typo of a few digits is caught.
+constexpr double kMaxClickCoordinate = 16384.0;
+
+std::string check_click(const FlowCommand& command) {
+    for (const FlowArg& arg : command.args) {
+        const auto value = read_number(arg.text);
+        if (arg.quoted || !value || *value < 0.0 || *value > kMaxClickCoordinate)
+            return quoted_for_message(arg.text) + " is not a window coordinate (0 to " +
+                   std::to_string(static_cast<int>(kMaxClickCoordinate)) + " pixels)";
+    }
+    return {};
+}
+
+// The point goes through the front-end's own input path; the next frame sees the click.
+FlowStep run_click(FlowContext& context) {
+    const glm::vec2 point(*read_number(context.arg(0)), *read_number(context.arg(1)));
+    context.frontend.click_at(point);
+    if (!context.run_frame()) return context.fail_with("click: the game ended");
+    return FlowStep::next();
+}
+
 // --- expect-text / expect-no-text --------------------------------------------------------------
 
 std::string shown_texts(Engine& engine) {
@@ -107,6 +131,7 @@ FlowStep run_expect_no_text(FlowContext& context) {
 
 void add_ui_commands(FlowCommandTable& table) {
     table.add({"press", "press Script.handler [ARG]", 1, 2, check_press, run_press});
+    table.add({"click", "click X Y", 2, 2, check_click, run_click});
     table.add({"expect-text", "expect-text \"TEXT\"", 1, 1, {}, run_expect_text});
     table.add({"expect-no-text", "expect-no-text \"TEXT\"", 1, 1, {}, run_expect_no_text});
 }

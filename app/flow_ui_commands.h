@@ -1,5 +1,6 @@
 // The flow commands that go through the UI: `press` clicks a bound button as a player would,
-// `expect-text` / `expect-no-text` read what the active texts show.
+// `click X Y` clicks a window point through the front-end's own pointer path, `expect-text` /
+// `expect-no-text` read what the active texts show.
 #pragma once
 
 namespace vk {

@@ -1,9 +1,11 @@
 // Frontend: what runs the engine's frames for the player — input in, pictures out, pacing. The
-// headless one runs the same game without a window; the window front-end plugs in here too.
+// headless one runs the same game without a window; the window one (app/window/) draws it.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 namespace vk {
 
@@ -21,6 +23,11 @@ public:
     virtual bool save_screenshot(const std::filesystem::path& file, std::string* why_not) = 0;
 
     virtual bool has_window() const = 0;
+
+    // A left click at a window point (pixels from the top-left corner), taking the same path as
+    // the player's mouse. The window queues it for its next frame's events; without a window it
+    // goes straight to the UI's pointer 0, on a screen of Canvas::screen_size().
+    virtual void click_at(glm::vec2 window_point);
 };
 
 }  // namespace vk

@@ -1,12 +1,14 @@
 #include "app/game_app.h"
 
 #include "app/check_content.h"
+#include "app/benchmark_run.h"
 #include "app/demo_run.h"
 #include "app/flow_runner.h"
 #include "app/headless_frontend.h"
 #include "app/paths.h"
 #include "app/race_run.h"
 #include "app/scene_dump.h"
+#include "app/window/window_frontend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/sqlite_pref_store.h"
@@ -17,8 +19,16 @@
 namespace vk {
 
 std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note) {
-    if (!options.headless)
-        *note = "vorrakin: no window front-end in this build yet; running headless";
+    if (!options.headless) {
+        WindowFrontendSettings settings;
+        settings.window = {
+            .width = options.width, .height = options.height, .fullscreen = options.fullscreen};
+        settings.fixed_step = options.fixed_step;
+        settings.data_dir = options.data_dir;
+        std::string why_not;
+        if (auto window = WindowFrontend::open(settings, &why_not)) return window;
+        *note = "vorrakin: " + why_not + "; running headless";
+    }
     // Fixed-step runs are for tests and measurements: as fast as the machine goes.
     return std::make_unique<HeadlessFrontend>(!options.fixed_step);
 }
@@ -101,6 +111,8 @@ int GameApp::run() {
             err_ << result.message << '\n';
     } else if (options_.race_level) {
         status = run_race(engine, *frontend, options_, out_, err_);
+    } else if (options_.benchmark) {
+        run_benchmark(engine, *frontend, options_.frames.value_or(kBenchmarkFrames), out_);
     } else if (options_.demo) {
         run_demo(engine, *frontend, options_.frames.value_or(kDemoFrames), out_);
     } else {

@@ -1,5 +1,6 @@
 // GameApp: one run of the program — the engine with its services, the scenes, the front-end, and
-// what the options ask for: a flow, the demo, a number of frames, or play until the game ends.
+// what the options ask for: a flow, the demo, the benchmark, a number of frames, or play until the
+// game ends.
 #pragma once
 
 #include <memory>
@@ -28,8 +29,8 @@ private:
     std::ostream& err_;
 };
 
-// The front-end the options ask for. Until the window lands every run is headless; *note says so
-// when a window was asked for.
+// The front-end the options ask for: the window unless --headless, and headless when no window can
+// be opened here, with *note saying why in one line.
 std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note);
 
 }  // namespace vk

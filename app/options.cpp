@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/benchmark_run.h"
 #include "app/flow_commands.h"
 
 namespace vk {
@@ -45,8 +46,9 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         ->type_name("N");
     app.add_flag("--fixed-step", options.fixed_step,
                  "Every frame exactly 1/60 s: deterministic runs, flat out when headless");
-    app.add_option("--scene", options.start_scene, "Start scene (default: startup)")
-        ->type_name("NAME");
+    auto* scene_option =
+        app.add_option("--scene", options.start_scene, "Start scene (default: startup)")
+            ->type_name("NAME");
     app.add_flag("--demo", options.demo,
                  "Headless demo: run the start scene a while, print what happens");
     app.add_flag("--check-content", options.check_content,
@@ -60,6 +62,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     app.add_option("--mode", mode, "The --race level's list: normal, ramp or pro (or 1..3)")
         ->type_name("LIST");
     app.add_flag("--autopilot", options.autopilot, "The autopilot drives the --race car");
+    app.add_flag("--benchmark", options.benchmark,
+                 "Time a fixed autopilot run in the window; print frame times and fps");
     int64_t frames = 0;
     auto* frames_option = app.add_option("--frames", frames, "Headless: stop after N frames")
                               ->type_name("N")
@@ -90,6 +94,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         return refuse("--windowed and --fullscreen cannot be used together");
     if (options.demo && flow_option->count() > 0)
         return refuse("--demo and --flow cannot be used together");
+    if (options.benchmark && (options.demo || flow_option->count() > 0))
+        return refuse("--benchmark cannot be used with --demo or --flow");
 
     if (!seed.empty()) {
         uint64_t value = 0;
@@ -114,13 +120,18 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         return refuse("--mode: '" + mode + "' is not a level list (normal, ramp or pro)");
     }
     if (race_option->count() > 0) {
-        if (flow_option->count() > 0 || options.demo)
-            return refuse("--race cannot be used with --flow or --demo");
+        if (flow_option->count() > 0 || options.demo || options.benchmark)
+            return refuse("--race cannot be used with --flow, --demo or --benchmark");
         options.race_level = race_level;
     }
     if (options.autopilot && !options.race_level) return refuse("--autopilot needs --race");
     if (frames_option->count() > 0) options.frames = frames;
     if (options.demo) options.headless = true;
+    if (options.benchmark) {
+        // The same run every time, measured flat out.
+        options.fixed_step = true;
+        if (scene_option->count() == 0) options.start_scene = kBenchmarkScene;
+    }
     result.run = true;
     return result;
 }

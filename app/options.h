@@ -24,6 +24,7 @@ struct Options {
     bool fixed_step = false;
     std::string start_scene = "startup";
     bool demo = false;
+    bool benchmark = false;  // a fixed, timed run with the autopilot; see app/benchmark_run.h
     std::optional<int64_t> frames;  // headless: stop after this many frames
     bool check_content = false;     // load and check the data folder, print problems, exit
     std::optional<int> race_level;  // play this level of `race_mode`'s list, print the result

@@ -9,7 +9,7 @@ packages=(
     libsqlite3-dev libpugixml-dev libcurl4-openssl-dev libstb-dev libfribidi-dev
     libturbojpeg0-dev nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
+    libgl-dev xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
     clang libclang-rt-14-dev
 )
 

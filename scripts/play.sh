@@ -7,5 +7,11 @@ cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target vorrakin
 
-# The window front-end is not built yet: every machine gets the headless demo for now.
-exec ./build/release/vorrakin --headless --demo --scene car_lab "$@"
+# The scene the window opens on: the test track until the race scene lands.
+scene=car_lab
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec ./build/release/vorrakin --scene "$scene" "$@"
+fi
+echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo." >&2
+exec ./build/release/vorrakin --headless --demo --scene "$scene" "$@"

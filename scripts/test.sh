@@ -8,13 +8,18 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 passed=0
+# The window's tests need a display: a virtual one when there is none (CI), so they run, not skip.
+display=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    display=(xvfb-run -a -s "-screen 0 1280x720x24")
+fi
 for preset in default asan; do
     echo "== $preset: configure and build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset: tests"
     log=$(mktemp)
-    ctest --preset "$preset" -j "$jobs" | tee "$log"
+    "${display[@]}" ctest --preset "$preset" -j "$jobs" | tee "$log"
     count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     passed=$((passed + ${count:-0}))
     rm -f "$log"

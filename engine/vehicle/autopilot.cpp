@@ -45,7 +45,7 @@ void Autopilot::drive(VehicleController& car, ControlCanvas& canvas, std::vector
     canvas_ = &canvas;
     path_ = std::move(path);
     start_ = car.node().position();
-    next_ = 0;
+    next_ = first_point_ahead(start_);
     finished_ = path_.empty();
     driving_ = !finished_;
     stuck_for_ = reversing_for_ = flipped_for_ = 0.0f;
@@ -76,6 +76,23 @@ void Autopilot::every_frame() {
 
 glm::vec3 Autopilot::segment_start() const {
     return next_ == 0 ? start_ : path_[next_ - 1];
+}
+
+size_t Autopilot::first_point_ahead(glm::vec3 position) const {
+    // Taking over mid-course (after a revive, or a second run): the car is on the course when it
+    // lies along one of its legs, and then drives on to that leg's end rather than back.
+    const glm::vec3 here = flat(position);
+    for (size_t i = path_.size(); i-- > 1;) {
+        const glm::vec3 from = flat(path_[i - 1]);
+        const glm::vec3 along = flat(path_[i]) - from;
+        const float length = glm::length(along);
+        if (length < 1e-3f) continue;
+        const float travelled = glm::dot(here - from, along / length);
+        const float off_line = glm::length((here - from) - along / length * travelled);
+        if (travelled >= 0.0f && travelled <= length && off_line < settings.reach_radius * 3.0f)
+            return i;
+    }
+    return 0;
 }
 
 void Autopilot::advance_past_reached_points(glm::vec3 position) {

@@ -42,7 +42,8 @@ public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
 
-    // Starts driving `car` through `path` with the buttons of `canvas`.
+    // Starts driving `car` through `path` with the buttons of `canvas`. A car already on one of
+    // the path's legs starts from that leg's end: the points behind it count as passed.
     void drive(VehicleController& car, ControlCanvas& canvas, std::vector<glm::vec3> path);
     // Lets go of every button it holds and stops.
     void stop();
@@ -64,6 +65,7 @@ private:
         float brake = 0.0f;  // 0..1
     };
 
+    size_t first_point_ahead(glm::vec3 position) const;
     void advance_past_reached_points(glm::vec3 position);
     glm::vec3 aim_point(glm::vec3 position) const;
     glm::vec3 point_along_path(glm::vec3 from, float distance) const;

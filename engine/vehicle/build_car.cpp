@@ -15,7 +15,14 @@ namespace vk {
 namespace {
 const char* const kWheelNames[4] = {"wheel_front_left", "wheel_front_right", "wheel_rear_left",
                                     "wheel_rear_right"};
+
+std::shared_ptr<Material> paint(const char* name, Color color) {
+    auto material = std::make_shared<Material>(name);
+    material->set_color(color);
+    return material;
 }
+
+}  // namespace
 
 void build_car(SceneNode& root, const CarHandling& wanted) {
     std::vector<std::string> problems;
@@ -33,7 +40,17 @@ void build_car(SceneNode& root, const CarHandling& wanted) {
     SceneNode* model = root.create_child("body_model");
     model->set_layer(layers::Car);
     model->set_local_scale(handling.body_size);
-    model->add_script<MeshRenderer>()->shape = MeshShape::Box;
+    auto* body_renderer = model->add_script<MeshRenderer>();
+    body_renderer->shape = MeshShape::Box;
+    // The look every car starts with; content gives each car its own paint.
+    body_renderer->set_shared_material(paint("car_body", color_from_rgba8(222, 48, 38)));
+    // The cabin sits on the body's box and dents with it.
+    SceneNode* cabin = model->create_child("cabin_model");
+    cabin->set_layer(layers::Car);
+    cabin->set_local_position({0.0f, 0.8f, -0.12f});
+    cabin->set_local_scale({0.82f, 0.75f, 0.5f});
+    auto* cabin_renderer = cabin->add_script<MeshRenderer>();
+    cabin_renderer->set_shared_material(paint("car_glass", color_from_rgba8(40, 52, 70)));
 
     auto* body = root.add_script<RigidBody>();
     body->mass = handling.mass;
@@ -46,6 +63,7 @@ void build_car(SceneNode& root, const CarHandling& wanted) {
     controller->speed_boost = handling.speed_boost;
     controller->body_model = model;
 
+    const auto rubber = paint("car_tyre", color_from_rgba8(30, 30, 34));
     for (int i = 0; i < 4; ++i) {
         const WheelSettings& settings = handling.wheels[i];
         SceneNode* mount = root.create_child(kWheelNames[i]);
@@ -64,6 +82,7 @@ void build_car(SceneNode& root, const CarHandling& wanted) {
         auto* renderer = tyre->add_script<MeshRenderer>();
         renderer->shape = MeshShape::Cylinder;
         renderer->size = {settings.radius * 2.0f, 0.25f, settings.radius * 2.0f};
+        renderer->set_shared_material(rubber);
         wheel->model = wheel_model;
         controller->set_wheel(i, wheel);
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/steering_widgets.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -40,8 +41,20 @@ SceneNode* corner_box(SceneNode& parent, std::string name, glm::vec2 corner, glm
     rect->anchor_min = rect->anchor_max = rect->pivot = corner;
     rect->anchored_position = offset;
     rect->size_delta = size;
-    node->add_script<Image>(std::move(sprite));
+    // See-through, so the road shows under the controls until they have sprites of their own.
+    node->add_script<Image>(std::move(sprite))->color = {1.0f, 1.0f, 1.0f, 0.28f};
     return node;
+}
+
+// The sign on a button: an arrow for where it sends the car.
+void add_sign(SceneNode& button, const char* sign) {
+    SceneNode* node = button.create_child("sign");
+    node->add_script<RectTransform>()->stretch_to_parent();
+    auto* text = node->add_script<Text>(sign);
+    text->font_size = 64.0f;
+    text->color = {1.0f, 1.0f, 1.0f, 0.85f};
+    text->alignment = TextAlign::MiddleCenter;
+    text->raycast_target = false;
 }
 
 }  // namespace
@@ -128,15 +141,16 @@ ControlCanvas& build_control_canvas(SceneNode& root) {
     const glm::vec2 bottom_left{0.0f, 0.0f};
     const glm::vec2 bottom_right{1.0f, 0.0f};
     const glm::vec2 button_size{150.0f, 150.0f};
-    auto make_button = [&](const char* name, glm::vec2 corner, glm::vec2 offset) {
+    auto make_button = [&](const char* name, const char* sign, glm::vec2 corner, glm::vec2 offset) {
         SceneNode* node =
             corner_box(root, name, corner, offset, button_size, std::string("control_") + name);
+        add_sign(*node, sign);
         return node->add_script<ControlButton>();
     };
-    canvas->left = make_button("left", bottom_left, {40.0f, 40.0f});
-    canvas->right = make_button("right", bottom_left, {220.0f, 40.0f});
-    canvas->brake = make_button("brake", bottom_right, {-220.0f, 40.0f});
-    canvas->gas = make_button("gas", bottom_right, {-40.0f, 40.0f});
+    canvas->left = make_button("left", "\u25C0", bottom_left, {40.0f, 40.0f});
+    canvas->right = make_button("right", "\u25B6", bottom_left, {220.0f, 40.0f});
+    canvas->brake = make_button("brake", "\u25BC", bottom_right, {-220.0f, 40.0f});
+    canvas->gas = make_button("gas", "\u25B2", bottom_right, {-40.0f, 40.0f});
 
     SceneNode* wheel_node = corner_box(root, "steering_wheel", bottom_left, {40.0f, 40.0f},
                                        {300.0f, 300.0f}, "control_wheel");

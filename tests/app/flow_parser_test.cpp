@@ -137,6 +137,11 @@ TEST(FlowParser, NamesTheLineAndTheMistake) {
         {"expect-text two words", 1, "takes 1 argument, got 2"},
         {"expect-scene", 1, "takes 1 argument"},
         {"screenshot", 1, "takes 1 argument"},
+        {"click 10", 1, "takes 2 arguments, got 1"},
+        {"click 10 left", 1, "\"left\" is not a window coordinate"},
+        {"click -1 10", 1, "\"-1\" is not a window coordinate"},
+        {"click 10 99999", 1, "\"99999\" is not a window coordinate"},
+        {"click \"10\" 10", 1, "is not a window coordinate"},
     };
     for (const auto& c : cases) {
         auto result = parse(c.text);

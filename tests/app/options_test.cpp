@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/benchmark_run.h"
 #include "app/options.h"
 
 namespace vk {
@@ -61,6 +62,19 @@ TEST(AppOptions, DemoRunsHeadless) {
     EXPECT_TRUE(result.options.headless);
 }
 
+TEST(AppOptions, BenchmarkIsAFixedStepRunOfTheBenchmarkScene) {
+    auto plain = parse({"--benchmark"});
+    ASSERT_TRUE(plain.run);
+    EXPECT_TRUE(plain.options.benchmark);
+    EXPECT_TRUE(plain.options.fixed_step);
+    EXPECT_FALSE(plain.options.headless);  // the window, where there is a display
+    EXPECT_EQ(plain.options.start_scene, kBenchmarkScene);
+
+    auto chosen = parse({"--benchmark", "--scene", "flow_lab"});
+    ASSERT_TRUE(chosen.run);
+    EXPECT_EQ(chosen.options.start_scene, "flow_lab");
+}
+
 TEST(AppOptions, HelpAndVersionPrintAndStopWithZero) {
     auto help = parse({"--help"});
     EXPECT_FALSE(help.run);
@@ -68,7 +82,7 @@ TEST(AppOptions, HelpAndVersionPrintAndStopWithZero) {
     for (const char* flag :
          {"--headless", "--prefs", "--data", "--debug-build", "--windowed", "--fullscreen",
           "--width", "--height", "--flow", "--dump-scene", "--seed", "--fixed-step", "--version",
-          "--scene", "--demo", "--frames"})
+          "--scene", "--demo", "--frames", "--benchmark"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 
     auto version = parse({"--version"});
@@ -96,6 +110,8 @@ TEST(AppOptions, BadValuesStopWithStatusTwoAndSayWhich) {
         {{"--prefs", ""}, "--prefs"},
         {{"--windowed", "--fullscreen"}, "--windowed"},
         {{"--demo", "--flow", "a.flow"}, "--demo"},
+        {{"--benchmark", "--flow", "a.flow"}, "--benchmark"},
+        {{"--benchmark", "--demo"}, "--benchmark"},
         {{"--no-such-flag"}, "--no-such-flag"},
         {{"--width"}, "--width"},
         {{"stray"}, "stray"},

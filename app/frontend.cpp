@@ -1,0 +1,16 @@
+#include "app/frontend.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_input.h"
+#include "engine/ui/ui_rect.h"
+
+namespace vk {
+
+void Frontend::click_at(glm::vec2 window_point) {
+    const glm::vec2 point = window_to_ui(window_point, Canvas::screen_size().y);
+    UiInput& pointers = ui_input();
+    pointers.pointer_down(UiInput::kMousePointer, point);
+    pointers.pointer_up(UiInput::kMousePointer, point);
+}
+
+}  // namespace vk

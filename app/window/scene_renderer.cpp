@@ -1,0 +1,292 @@
+#include "app/window/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/window/scene_shaders.h"
+#include "app/window/sky_look.h"
+#include "engine/engine.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+
+namespace vk {
+
+namespace {
+
+// Without a Light in the scene: a warm afternoon sun from behind the start, over the left shoulder.
+const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(0.45f, -0.75f, 0.5f));
+const glm::vec3 kDefaultSunColor{1.0f, 0.96f, 0.88f};
+const Color kUnpainted{0.82f, 0.82f, 0.80f, 1.0f};  // a renderer without a material
+
+struct DrawItem {
+    const MeshRenderer* renderer = nullptr;
+    const Material* material = nullptr;  // nullptr: unpainted
+    glm::mat4 model{1.0f};
+    float distance = 0.0f;  // from the eye, for sorting see-through items
+    bool see_through = false;
+};
+
+// The shape's unit mesh stretched to the renderer's size (see mesh_renderer.h).
+glm::vec3 shape_scale(const MeshRenderer& renderer) {
+    const glm::vec3 size = renderer.size;
+    switch (renderer.shape) {
+        case MeshShape::Cylinder:
+            return {size.x, size.y, size.x};
+        case MeshShape::Sphere:
+            return glm::vec3(size.x);
+        case MeshShape::Plane:
+            return {size.x, 1.0f, size.z};
+        default:
+            return size;
+    }
+}
+
+bool finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+std::vector<DrawItem> collect(Engine& engine, const SceneView& view) {
+    std::vector<DrawItem> items;
+    for (MeshRenderer* renderer : engine.find_scripts<MeshRenderer>()) {
+        if (!renderer->visible()) continue;
+        const int layer = renderer->node().layer();
+        if (layer < 0 || layer > 31 || !((view.culling_mask >> layer) & 1u)) continue;
+        DrawItem item;
+        item.renderer = renderer;
+        item.material = renderer->shared_material().get();
+        item.model =
+            renderer->node().world_matrix() * glm::scale(glm::mat4(1.0f), shape_scale(*renderer));
+        if (!finite(item.model)) continue;  // a node sent to infinity is not drawn
+        const Color color = item.material ? item.material->color() : kUnpainted;
+        item.see_through = color.a < 0.999f;
+        item.distance = glm::length(glm::vec3(item.model[3]) - view.eye);
+        items.push_back(item);
+    }
+    return items;
+}
+
+struct Sun {
+    glm::vec3 direction = kDefaultSunDirection;
+    glm::vec3 color = kDefaultSunColor;
+    bool shadows = true;
+    float shadow_strength = 0.85f;
+};
+
+Sun find_sun(Engine& engine) {
+    for (Light* light : engine.find_scripts<Light>()) {
+        if (!light->is_lighting()) continue;
+        Sun sun;
+        const glm::vec3 direction = light->direction();
+        if (glm::length(direction) > 1e-4f) sun.direction = glm::normalize(direction);
+        sun.color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
+        sun.shadows = light->shadows != LightShadows::None;
+        sun.shadow_strength = std::clamp(light->shadow_strength, 0.0f, 1.0f);
+        return sun;
+    }
+    return {};
+}
+
+int fog_mode_index(const RenderSettings& settings) {
+    if (!settings.fog) return 0;
+    switch (settings.fog_mode) {
+        case FogMode::Linear:
+            return 1;
+        case FogMode::Exponential:
+            return 2;
+        case FogMode::ExponentialSquared:
+            return 3;
+    }
+    return 0;
+}
+
+float finite_or(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+}  // namespace
+
+SceneView camera_view(const Camera& camera, glm::ivec2 frame_size) {
+    SceneView view;
+    const glm::vec4 fraction = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+    view.viewport = {static_cast<int>(fraction.x * frame_size.x),
+                     static_cast<int>(fraction.y * frame_size.y),
+                     std::max(1, static_cast<int>(fraction.z * frame_size.x)),
+                     std::max(1, static_cast<int>(fraction.w * frame_size.y))};
+    view.view = camera.view_matrix();
+    view.projection =
+        camera.projection_matrix(static_cast<float>(view.viewport.z) / view.viewport.w);
+    view.eye = camera.node().position();
+    view.forward = camera.node().forward();
+    view.culling_mask = camera.culling_mask;
+    view.clear = camera.clear;
+    view.clear_color = camera.clear_color;
+    return view;
+}
+
+SceneRenderer::SceneRenderer(std::filesystem::path data_dir) : textures_(std::move(data_dir)) {
+    std::string error;
+    if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
+        !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
+        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, &error))
+        error_ = error;
+}
+
+bool SceneRenderer::ready(std::string* error) const {
+    if (error_.empty()) return true;
+    *error = error_;
+    return false;
+}
+
+void SceneRenderer::draw(Engine& engine, const SceneView& view) {
+    if (!error_.empty()) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
+    const RenderSettings& settings = engine.active_scene().render_settings;
+    const std::vector<DrawItem> items = collect(engine, view);
+    const Sun sun = find_sun(engine);
+
+    // --- the sun's shadow map, around a point ahead of the eye ---
+    const glm::vec3 focus = view.eye + view.forward * (ShadowMap::kCoverage * 0.3f);
+    const glm::mat4 light_matrix = ShadowMap::light_matrix(sun.direction, focus);
+    const bool shadows = sun.shadows && shadow_map_.ready();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (shadows) {
+        shadow_map_.begin_drawing();
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        depth_.use();
+        depth_.set("u_light_matrix", light_matrix);
+        for (const DrawItem& item : items) {
+            if (item.see_through || !item.renderer->cast_shadows) continue;
+            depth_.set("u_model", item.model);
+            meshes_.draw(item.renderer->shape);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+
+    // --- clear ---
+    glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+    const bool sky = view.clear == CameraClear::Sky && (settings.sky_material || view.default_sky);
+    if (view.clear == CameraClear::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        const Color clear = view.clear_color;
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const glm::vec3 fog_color = glm::vec3(settings.fog_color);
+
+    // --- surfaces ---
+    lit_.use();
+    lit_.set("u_view_projection", view.projection * view.view);
+    lit_.set("u_light_matrix", light_matrix);
+    lit_.set("u_light_direction", sun.direction);
+    lit_.set("u_light_color", sun.color);
+    lit_.set("u_shadow_strength", shadows ? sun.shadow_strength : 0.0f);
+    lit_.set("u_shadow_texel", 1.0f / ShadowMap::kSize);
+    lit_.set("u_ambient", glm::vec3(settings.ambient_light) *
+                              std::max(finite_or(settings.ambient_intensity, 1.0f), 0.0f));
+    lit_.set("u_camera_position", view.eye);
+    lit_.set("u_fog_mode", fog_mode_index(settings));
+    lit_.set("u_fog",
+             glm::vec3(finite_or(settings.fog_start, 0.0f), finite_or(settings.fog_end, 300.0f),
+                       std::max(finite_or(settings.fog_density, 0.0f), 0.0f)));
+    lit_.set("u_fog_color", fog_color);
+    lit_.set("u_texture", 0);
+    lit_.set("u_shadow_map", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+    glActiveTexture(GL_TEXTURE0);
+
+    auto draw_item = [&](const DrawItem& item) {
+        const Material* material = item.material;
+        lit_.set("u_model", item.model);
+        lit_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
+        lit_.set("u_color", material ? material->color() : kUnpainted);
+        const glm::vec2 tiling = material ? material->main_texture_scale() : glm::vec2(1.0f);
+        const glm::vec2 offset = material ? material->main_texture_offset() : glm::vec2(0.0f);
+        // Offsets grow without end on scrolling textures: only the fraction matters.
+        lit_.set("u_uv_transform", glm::vec4(tiling, glm::fract(offset)));
+        glBindTexture(GL_TEXTURE_2D,
+                      material ? textures_.get(material->main_texture()) : textures_.white());
+        lit_.set("u_brightness",
+                 material
+                     ? std::clamp(finite_or(material->get_float("_Brightness"), 0.0f), 0.0f, 4.0f)
+                     : 0.0f);
+        lit_.set("u_dissolve",
+                 material ? std::clamp(finite_or(material->get_float("_DisintegrateAmount"), 0.0f),
+                                       0.0f, 1.0f)
+                          : 0.0f);
+        lit_.set("u_receive_shadows", shadows && item.renderer->receive_shadows ? 1 : 0);
+        meshes_.draw(item.renderer->shape);
+    };
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const DrawItem& item : items) {
+        // Planes are seen from both sides.
+        if (item.see_through) continue;
+        if (item.renderer->shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        draw_item(item);
+        if (item.renderer->shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
+    }
+
+    if (sky) {
+        const SkyLook look = sky_look(settings);
+        // After the opaque surfaces, on the far plane: only pixels nothing covers are shaded.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        sky_.use();
+        sky_.set("u_inverse_view_projection", glm::inverse(view.projection * view.view));
+        sky_.set("u_top_color", look.top);
+        sky_.set("u_horizon_color", look.horizon);
+        sky_.set("u_bottom_color", look.bottom);
+        sky_.set("u_sun_direction", -sun.direction);
+        sky_.set("u_sun_color", sun.color);
+        sky_.set("u_rotation", look.rotation_radians);
+        sky_.set("u_clouds", look.clouds);
+        sky_.set("u_fog_amount", settings.fog ? 1.0f : 0.0f);
+        sky_.set("u_fog_color", fog_color);
+        sky_.set("u_cloud_noise", 0);
+        glBindTexture(GL_TEXTURE_2D, textures_.get("cloud_noise"));
+        meshes_.draw_fullscreen_triangle();
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        lit_.use();
+    }
+
+    std::vector<const DrawItem*> see_through;
+    for (const DrawItem& item : items)
+        if (item.see_through) see_through.push_back(&item);
+    std::stable_sort(
+        see_through.begin(), see_through.end(),
+        [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (const DrawItem* item : see_through)
+        draw_item(*item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+}  // namespace vk

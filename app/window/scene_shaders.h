@@ -1,0 +1,180 @@
+// The scene's shaders: lit surfaces (sun, soft sky ambient, shadows, fog, hit flash, dissolve),
+// the shadow map's depth pass and the sky.
+#pragma once
+
+namespace vk::shaders {
+
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_projection;
+uniform mat4 u_light_matrix;
+uniform vec4 u_uv_transform;  // xy: tiling, zw: offset
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_light_space;
+out vec3 v_object;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+    v_light_space = u_light_matrix * world;
+    v_object = a_position;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_light_space;
+in vec3 v_object;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadow_map;
+uniform int u_receive_shadows;
+uniform float u_shadow_texel;
+uniform vec3 u_light_direction;  // the way the light travels
+uniform vec3 u_light_color;      // colour times intensity
+uniform float u_shadow_strength;
+uniform vec3 u_ambient;
+uniform vec3 u_camera_position;
+uniform int u_fog_mode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 u_fog;              // start, end, density
+uniform vec3 u_fog_color;
+uniform float u_brightness;      // hit flash: 0 normal
+uniform float u_dissolve;        // 0 solid .. 1 gone
+out vec4 frag_color;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float value_noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
+                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+
+float sunlit() {
+    if (u_receive_shadows == 0) return 1.0;
+    vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    // Four filtered taps, each already a 2x2 comparison: soft edges for little work.
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(i % 2 == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * u_shadow_texel;
+        sum += texture(u_shadow_map, vec3(p.xy + offset, p.z - 0.001));
+    }
+    return sum * 0.25;
+}
+
+void main() {
+    float grain = 0.0;
+    if (u_dissolve > 0.0) {
+        grain = value_noise(v_object * 7.0) * 0.7 + value_noise(v_object * 19.0) * 0.3;
+        if (grain < u_dissolve) discard;
+    }
+    vec4 base = u_color * texture(u_texture, v_uv);
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -u_light_direction), 0.0);
+    float light = mix(1.0, sunlit(), u_shadow_strength);
+    // Sky above, bounce below: faces turned up read lighter, so low-poly shapes keep their form.
+    vec3 ambient = u_ambient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
+    vec3 color = base.rgb * (ambient + u_light_color * diffuse * light);
+    color += base.rgb * u_brightness * 0.6 + vec3(u_brightness * 0.12);
+    if (u_dissolve > 0.0) {
+        float edge = 1.0 - smoothstep(0.0, 0.06, grain - u_dissolve);
+        color = mix(color, vec3(1.0, 0.55, 0.15) * 2.0, edge);
+    }
+
+    float distance = length(v_world - u_camera_position);
+    float visibility = 1.0;
+    if (u_fog_mode == 1) {
+        float span = u_fog.y - u_fog.x;
+        visibility = span > 0.0 ? (u_fog.y - distance) / span : (distance < u_fog.y ? 1.0 : 0.0);
+    } else if (u_fog_mode == 2) {
+        visibility = exp(-u_fog.z * distance);
+    } else if (u_fog_mode == 3) {
+        float d = u_fog.z * distance;
+        visibility = exp(-d * d);
+    }
+    visibility = clamp(visibility, 0.0, 1.0);
+    frag_color = vec4(mix(u_fog_color, color, visibility), base.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_light_matrix;
+void main() {
+    gl_Position = u_light_matrix * u_model * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_top_color;
+uniform vec3 u_horizon_color;
+uniform vec3 u_bottom_color;
+uniform vec3 u_sun_direction;  // towards the sun
+uniform vec3 u_sun_color;
+uniform float u_rotation;      // radians about +Y
+uniform float u_clouds;        // 0 clear .. 1 overcast
+uniform float u_fog_amount;    // 0 no fog; 1 the horizon melts into the fog colour
+uniform vec3 u_fog_color;
+uniform sampler2D u_cloud_noise;
+out vec4 frag_color;
+
+void main() {
+    vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+    vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
+    vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    float h = dir.y;
+    vec3 color = h > 0.0 ? mix(u_horizon_color, u_top_color, pow(h, 0.6))
+                         : mix(u_horizon_color, u_bottom_color, pow(-h, 0.5));
+    float sun = max(dot(dir, u_sun_direction), 0.0);
+    color += u_sun_color * (smoothstep(0.9994, 0.9997, sun) * 1.5 + pow(sun, 16.0) * 0.25);
+    if (h > 0.0 && u_clouds > 0.0) {
+        float c = cos(u_rotation);
+        float s = sin(u_rotation);
+        vec3 d = vec3(c * dir.x + s * dir.z, dir.y, -s * dir.x + c * dir.z);
+        vec2 uv = d.xz / (d.y + 0.12) * 0.35;
+        float n = texture(u_cloud_noise, uv).r * 0.65 + texture(u_cloud_noise, uv * 2.7 + 0.3).r * 0.35;
+        float cover = smoothstep(1.0 - u_clouds * 0.75, 1.15 - u_clouds * 0.75, n);
+        color = mix(color, vec3(1.0), cover * 0.8 * smoothstep(0.0, 0.12, h));
+    }
+    float fog = h < 0.0 ? 1.0 : 1.0 - smoothstep(0.0, 0.22, h);
+    color = mix(color, u_fog_color, fog * u_fog_amount);
+    frag_color = vec4(color, 1.0);
+}
+)";
+
+}  // namespace vk::shaders

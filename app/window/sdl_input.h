@@ -1,0 +1,44 @@
+// SdlInput: the window's events into the engine — keys into the InputService, the mouse as
+// pointer 0 and each finger as a pointer of its own into UiInput, pads through Gamepads — and the
+// window's own keys: F11 or Alt+Enter toggles fullscreen.
+//
+// Points reach UiInput in UI space (drawable pixels from the bottom-left): the mouse's window
+// points are scaled by the HiDPI factor and flipped once, here.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include <glm/vec2.hpp>
+
+union SDL_Event;
+
+namespace vk {
+
+class Gamepads;
+class SdlWindow;
+
+class SdlInput {
+public:
+    static constexpr int kFirstFingerPointer = 1;  // 0 is the mouse
+
+    SdlInput(SdlWindow& window, Gamepads& gamepads) : window_(window), gamepads_(gamepads) {}
+
+    // One event; false when it asks the game to end (the window closed).
+    bool handle(const SDL_Event& event);
+
+    // A window point (top-left origin, window points) in UI space.
+    glm::vec2 to_ui(glm::vec2 window_point) const;
+
+private:
+    void handle_key(const SDL_Event& event);
+    void lose_focus();
+    int finger_pointer(int64_t finger_id);
+
+    SdlWindow& window_;
+    Gamepads& gamepads_;
+    std::map<int64_t, int> fingers_;  // SDL finger id → our pointer id, while down
+    bool mouse_down_ = false;
+};
+
+}  // namespace vk

@@ -1,0 +1,280 @@
+#include "app/window/ui_drawer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_raycast.h"
+
+namespace vk {
+
+namespace {
+
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+ImU32 to_imgui(glm::vec4 color) {
+    const glm::vec4 c = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f));
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+ImVec2 to_imgui(glm::vec2 point) {
+    return ImVec2(point.x, point.y);
+}
+
+template <typename T>
+T* enabled_script(const SceneNode& node) {
+    for (T* script : node.get_scripts<T>())
+        if (script->enabled()) return script;
+    return nullptr;
+}
+
+// Everything a node draws is laid out in window pixels (top-left origin) for ImGui.
+struct Placement {
+    UiRect rect;         // window space: min top-left, max bottom-right
+    float scale = 1.0f;  // screen pixels per canvas unit
+};
+
+Placement place(const SceneNode& node, float frame_height) {
+    const UiFrame frame = ui_frame_of(node);
+    return {ui_rect_to_window(frame.screen_rect(), frame_height), std::abs(frame.scale.y)};
+}
+
+// The clip rect of the scroll views around a node, in window space; none when nothing clips.
+std::optional<UiRect> clip_of(const SceneNode& node, const SceneNode& canvas_node,
+                              float frame_height) {
+    std::optional<UiRect> clip;
+    for (const SceneNode* above = node.parent(); above; above = above->parent()) {
+        const ScrollRect* scroll = enabled_script<ScrollRect>(*above);
+        if (scroll && scroll->clip_content) {
+            const UiRect view = ui_rect_to_window(ui_screen_rect_of(*above), frame_height);
+            clip =
+                clip ? UiRect{glm::max(clip->min, view.min), glm::min(clip->max, view.max)} : view;
+        }
+        if (above == &canvas_node) break;
+    }
+    return clip;
+}
+
+// The button nearest above a node (its own included), for the look of labels inside it.
+const Button* button_around(const SceneNode& node, const SceneNode& canvas_node) {
+    for (const SceneNode* at = &node; at; at = at->parent()) {
+        if (const Button* button = enabled_script<Button>(*at)) return button;
+        if (at == &canvas_node) break;
+    }
+    return nullptr;
+}
+
+glm::vec4 button_look(glm::vec4 color, const Button* button) {
+    if (!button) return color;
+    if (button->disabled_look()) {
+        const float grey = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f;
+        return {glm::mix(glm::vec3(color), glm::vec3(grey), 0.7f), color.a * 0.55f};
+    }
+    if (button->pressed()) return {glm::vec3(color) * 0.72f, color.a};
+    return color;
+}
+
+float rounding_for(const UiRect& rect, float scale) {
+    const glm::vec2 size = rect.size();
+    return std::min(10.0f * scale, 0.3f * std::min(size.x, size.y));
+}
+
+// A pie of the ellipse inside `rect`, angles in UI space (counter-clockwise from +X, y up), cut in
+// quarter turns so every piece is convex.
+void draw_pie(ImDrawList* list, const UiRect& rect, RadialFill fill, ImU32 color) {
+    if (std::abs(fill.sweep_degrees) < 0.01f) return;
+    const glm::vec2 centre = rect.center();
+    const glm::vec2 radius = rect.size() * 0.5f;
+    float start = fill.start_degrees;
+    float left = std::clamp(fill.sweep_degrees, -360.0f, 360.0f);
+    while (std::abs(left) > 0.001f) {
+        const float piece = std::clamp(left, -90.0f, 90.0f);
+        const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(piece) / 4.0f)));
+        list->PathLineTo(to_imgui(centre));
+        for (int i = 0; i <= steps; ++i) {
+            const float angle = (start + piece * i / steps) * kDegrees;
+            list->PathLineTo(
+                to_imgui(centre + radius * glm::vec2(std::cos(angle), -std::sin(angle))));
+        }
+        list->PathFillConvex(color);
+        start += piece;
+        left -= piece;
+    }
+}
+
+void draw_image(ImDrawList* list, const Image& image, const SceneNode& node, const Button* button,
+                float frame_height, float scale) {
+    const glm::vec4 color = button_look(image.color, button);
+    if (color.a <= 0.0f) return;
+    const UiRect full_ui = ui_screen_rect_of(node);
+    const UiRect full = ui_rect_to_window(full_ui, frame_height);
+    if (!full.has_area()) return;
+    const float rounding = rounding_for(full, scale);
+    if (image.fill_method == FillMethod::Radial360) {
+        draw_pie(list, full, image.radial_fill(), to_imgui(color));
+        return;
+    }
+    const UiRect part = ui_rect_to_window(image.filled_rect(full_ui), frame_height);
+    if (!part.has_area()) return;
+    if (button && !button->disabled_look()) {
+        // A soft drop shadow lifts buttons off whatever is behind them.
+        const glm::vec2 drop(0.0f, 3.0f * scale);
+        list->AddRectFilled(to_imgui(part.min + drop), to_imgui(part.max + drop),
+                            to_imgui({0.0f, 0.0f, 0.0f, 0.22f * color.a}), rounding);
+    }
+    list->AddRectFilled(to_imgui(part.min), to_imgui(part.max), to_imgui(color),
+                        std::min(rounding, 0.5f * std::min(part.size().x, part.size().y)));
+}
+
+void draw_slider(ImDrawList* list, const Slider& slider, const UiRect& rect, float scale) {
+    if (!rect.has_area()) return;
+    const bool vertical = slider.direction == SliderDirection::BottomToTop ||
+                          slider.direction == SliderDirection::TopToBottom;
+    const float across = vertical ? rect.size().x : rect.size().y;
+    const float thickness = std::max(4.0f * scale, across * 0.3f);
+    const glm::vec2 centre = rect.center();
+    UiRect track = rect;
+    if (vertical) {
+        track.min.x = centre.x - thickness * 0.5f;
+        track.max.x = centre.x + thickness * 0.5f;
+    } else {
+        track.min.y = centre.y - thickness * 0.5f;
+        track.max.y = centre.y + thickness * 0.5f;
+    }
+    const float value = std::clamp(slider.normalized_value(), 0.0f, 1.0f);
+    UiRect filled = track;
+    glm::vec2 knob = centre;
+    switch (slider.direction) {
+        case SliderDirection::LeftToRight:
+            filled.max.x = knob.x = track.min.x + track.size().x * value;
+            break;
+        case SliderDirection::RightToLeft:
+            filled.min.x = knob.x = track.max.x - track.size().x * value;
+            break;
+        case SliderDirection::BottomToTop:  // window space: the bottom is max.y
+            filled.min.y = knob.y = track.max.y - track.size().y * value;
+            break;
+        case SliderDirection::TopToBottom:
+            filled.max.y = knob.y = track.min.y + track.size().y * value;
+            break;
+    }
+    const float alpha = slider.interactable ? 1.0f : 0.5f;
+    const float round = thickness * 0.5f;
+    list->AddRectFilled(to_imgui(track.min), to_imgui(track.max),
+                        to_imgui({0.0f, 0.0f, 0.0f, 0.35f * alpha}), round);
+    if (filled.has_area())
+        list->AddRectFilled(to_imgui(filled.min), to_imgui(filled.max),
+                            to_imgui({0.30f, 0.72f, 1.0f, alpha}), round);
+    const float knob_radius = std::min(across * 0.5f, 16.0f * scale);
+    list->AddCircleFilled(to_imgui(knob + glm::vec2(0.0f, 2.0f * scale)), knob_radius,
+                          to_imgui({0.0f, 0.0f, 0.0f, 0.25f * alpha}));
+    list->AddCircleFilled(to_imgui(knob), knob_radius, to_imgui({1.0f, 1.0f, 1.0f, alpha}));
+}
+
+// Lines of one text, broken at spaces where a line is wider than the rect.
+std::vector<std::pair<const char*, const char*>> wrap_lines(const std::string& text, ImFont* font,
+                                                            float pixels, float width) {
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    const float scale = pixels / font->FontSize;
+    while (at <= end) {
+        const char* paragraph_end = std::find(at, end, '\n');
+        const char* line = at;
+        do {
+            const char* cut = width > 0.0f
+                                  ? font->CalcWordWrapPositionA(scale, line, paragraph_end, width)
+                                  : paragraph_end;
+            if (cut <= line) cut = paragraph_end;  // one word wider than the rect stays whole
+            lines.emplace_back(line, cut);
+            line = cut;
+            while (line < paragraph_end && *line == ' ')
+                ++line;
+        } while (line < paragraph_end);
+        at = paragraph_end + 1;
+    }
+    return lines;
+}
+
+void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, const Placement& place,
+               const Button* button) {
+    if (text.text.empty()) return;
+    const float pixels = text.drawn_font_size() * place.scale;
+    if (pixels < 1.0f) return;
+    glm::vec4 color = text.color;
+    if (button && button->disabled_look()) color.a *= 0.55f;
+    if (color.a <= 0.0f) return;
+    // Button captions and titles read better bold.
+    ImFont* font = fonts.pick(pixels, button != nullptr || pixels >= 30.0f);
+    const UiRect& rect = place.rect;
+    const auto lines = wrap_lines(text.text, font, pixels, rect.size().x);
+    const float line_height = pixels * 1.1f;
+    const float block = line_height * lines.size();
+
+    const int align = static_cast<int>(text.alignment);
+    const int column = align % 3;  // 0 left, 1 centre, 2 right
+    const int row = align / 3;     // 0 upper, 1 middle, 2 lower
+    float y = row == 0   ? rect.min.y
+              : row == 1 ? rect.center().y - block * 0.5f
+                         : rect.max.y - block;
+    for (const auto& [begin, end] : lines) {
+        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, begin, end).x;
+        const float x = column == 0   ? rect.min.x
+                        : column == 1 ? rect.center().x - width * 0.5f
+                                      : rect.max.x - width;
+        list->AddText(font, pixels,
+                      ImVec2(std::round(x), std::round(y + (line_height - pixels) * 0.5f)),
+                      to_imgui(color), begin, end);
+        y += line_height;
+    }
+}
+
+}  // namespace
+
+void UiDrawer::draw(Engine& engine, glm::ivec2 frame_size, float seconds) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(frame_size.x), static_cast<float>(frame_size.y));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);  // we already work in drawable pixels
+    io.DeltaTime = seconds > 0.0f ? seconds : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const float height = static_cast<float>(frame_size.y);
+
+    for (Canvas* canvas : canvases_in_draw_order(engine)) {
+        const SceneNode& canvas_node = canvas->node();
+        for (SceneNode* node : ui_nodes_in_draw_order(*canvas)) {
+            const std::optional<UiRect> clip = clip_of(*node, canvas_node, height);
+            if (clip && !clip->has_area()) continue;
+            if (clip) list->PushClipRect(to_imgui(clip->min), to_imgui(clip->max), true);
+            const Placement placement = place(*node, height);
+            const Button* own_button = enabled_script<Button>(*node);
+            for (const Image* image : node->get_scripts<Image>())
+                if (image->visible())
+                    draw_image(list, *image, *node, own_button, height, placement.scale);
+            if (const Slider* slider = enabled_script<Slider>(*node))
+                draw_slider(list, *slider, placement.rect, placement.scale);
+            const Button* label_of = button_around(*node, canvas_node);
+            for (const Text* text : node->get_scripts<Text>())
+                if (text->visible()) draw_text(list, fonts_, *text, placement, label_of);
+            if (clip) list->PopClipRect();
+        }
+    }
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace vk

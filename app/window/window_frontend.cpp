@@ -1,0 +1,167 @@
+#include "app/window/window_frontend.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/flow_car_commands.h"
+#include "app/headless_frontend.h"
+#include "app/window/png_file.h"
+#include "app/window/scene_renderer.h"
+#include "app/window/sdl_input.h"
+#include "app/window/ui_drawer.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace vk {
+
+namespace {
+
+// Mesa's CPU rasterisers (llvmpipe under Xvfb and in CI, softpipe, swrast).
+bool is_software_renderer(const char* renderer) {
+    if (!renderer) return false;
+    const std::string name = renderer;
+    return name.find("llvmpipe") != std::string::npos ||
+           name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontend> WindowFrontend::open(const WindowFrontendSettings& settings,
+                                                     std::string* why_not) {
+    std::unique_ptr<WindowFrontend> frontend(new WindowFrontend());
+    WindowSettings window = settings.window;
+    window.vsync = !settings.fixed_step;
+    frontend->window_ = SdlWindow::open(window, why_not);
+    if (!frontend->window_) return nullptr;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    frontend->frame_ = std::make_unique<FrameTarget>(is_software_renderer(renderer) ? 0 : 4);
+    frontend->scene_ = std::make_unique<SceneRenderer>(settings.data_dir);
+    std::string error;
+    if (!frontend->scene_->ready(&error)) {
+        *why_not = "the renderer's shaders did not build (" + error + ")";
+        return nullptr;
+    }
+    frontend->ui_ = std::make_unique<UiDrawer>();
+    if (!frontend->ui_->note().empty()) Log::warning(frontend->ui_->note());
+    const std::string mappings = frontend->gamepads_.load_mappings(settings.data_dir);
+    if (!mappings.empty()) Log::warning(mappings);
+    frontend->input_ = std::make_unique<SdlInput>(*frontend->window_, frontend->gamepads_);
+    frontend->fixed_step_ = settings.fixed_step;
+    return frontend;
+}
+
+WindowFrontend::~WindowFrontend() {
+    if (hooked_) hooked_->set_render_hook({});
+}
+
+bool WindowFrontend::run_frame(Engine& engine) {
+    if (stop_requested() || closed_) return false;
+    if (hooked_ != &engine) {
+        if (hooked_) hooked_->set_render_hook({});
+        engine.set_render_hook([this, &engine] { draw(engine); });
+        hooked_ = &engine;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (!input_->handle(event)) closed_ = true;
+    if (closed_) return false;
+
+    // A minimised window has no pixels: the UI keeps its last size.
+    const glm::ivec2 size = window_->drawable_size();
+    if (size.x > 0 && size.y > 0) Canvas::set_screen_size(glm::vec2(size));
+    engine.run_frame();
+    if (drawn_) frame_->present();
+    window_->swap();
+    pace();
+    return true;
+}
+
+void WindowFrontend::pace() {
+    if (fixed_step_ || window_->vsync()) return;
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(Time::kFixedFrame));
+    const auto now = Clock::now();
+    if (!paced_before_ || now > next_frame_ + frame) next_frame_ = now;
+    paced_before_ = true;
+    next_frame_ += frame;
+    std::this_thread::sleep_until(next_frame_);
+}
+
+SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
+    if (VehicleController* car = find_player_car(engine))
+        follow_.update(car->node().position(), car->node().forward(), engine.time().unscaled_delta);
+    else
+        follow_.forget();
+    SceneView view;
+    view.eye = follow_.eye();
+    const glm::vec3 target = follow_.target();
+    view.forward = glm::length(target - view.eye) > 1e-4f ? glm::normalize(target - view.eye)
+                                                          : glm::vec3(0.0f, 0.0f, 1.0f);
+    view.view = glm::lookAt(view.eye, view.eye + view.forward, glm::vec3(0.0f, 1.0f, 0.0f));
+    view.projection =
+        glm::perspective(glm::radians(60.0f), float(size.x) / float(size.y), 0.3f, 1000.0f);
+    view.default_sky = true;
+    view.viewport = {0, 0, size.x, size.y};
+    return view;
+}
+
+void WindowFrontend::draw(Engine& engine) {
+    const glm::ivec2 size = window_->drawable_size();
+    if (!frame_->resize(size)) return;
+    frame_->bind_for_drawing();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    bool any_camera = false;
+    render_cameras(engine, [&](Camera& camera) {
+        any_camera = true;
+        scene_->draw(engine, camera_view(camera, size));
+    });
+    if (!any_camera) scene_->draw(engine, follow_view(engine, size));
+
+    glViewport(0, 0, size.x, size.y);
+    ui_->draw(engine, size, engine.time().unscaled_delta);
+    frame_->resolve();
+    drawn_ = true;
+}
+
+bool WindowFrontend::save_screenshot(const std::filesystem::path& file, std::string* why_not) {
+    if (!drawn_) {
+        *why_not = "no frame has been drawn yet";
+        return false;
+    }
+    const glm::ivec2 size = frame_->size();
+    return write_png(file, size.x, size.y, frame_->read_rgba(), why_not);
+}
+
+void WindowFrontend::click_at(glm::vec2 window_point) {
+    const Sint32 x = static_cast<Sint32>(window_point.x);
+    const Sint32 y = static_cast<Sint32>(window_point.y);
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = window_->id();
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        event = {};
+        event.type = type;
+        event.button.windowID = window_->id();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,242 @@
+// The real program in a window: flows play the same there, screenshots show the track, a click at
+// a button's place on screen goes through the window's own pointer path, and trouble from outside
+// (a bad screenshot path, a broken pad mapping file) is a clear message, never a crash. Tests that
+// need a display skip without one; scripts/test.sh runs the suite under xvfb-run.
+//
+// Also here, without a display: the benchmark and the `click` command headless.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <stb_image.h>
+
+extern char** environ;
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;  // -1: did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Picture load_png(const fs::path& file) {
+    Picture picture;
+    int channels = 0;
+    uint8_t* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!pixels) return picture;
+    picture.rgb.assign(pixels, pixels + picture.width * picture.height * 3);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+size_t distinct_colours(const Picture& picture) {
+    std::unordered_set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
+    return colours.size();
+}
+
+// The share of pixels that differ clearly between two pictures of the same size.
+double changed_share(const Picture& a, const Picture& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0.0;
+    size_t changed = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3) {
+        int most = 0;
+        for (int c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
+        if (most > 24) ++changed;
+    }
+    return double(changed) / (a.rgb.size() / 3);
+}
+
+class WindowBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("vk_window_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    static bool have_display() {
+        const char* display = std::getenv("DISPLAY");
+        return display && *display;
+    }
+
+    // Runs vorrakin in the scratch folder, so screenshots named in a flow land there.
+    ProgramRun run(const std::vector<std::string>& args) {
+        const fs::path out_file = folder_ / "stdout.txt";
+        const fs::path err_file = folder_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+
+        std::vector<std::string> words{VK_BINARY_PATH};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        // Under AddressSanitizer, Mesa's llvmpipe and libGL keep allocations until exit that
+        // LeakSanitizer reports as leaks; they are not ours, so leak checks are off for the
+        // windowed runs of the program (and only for them).
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry)
+            if (std::string(*entry).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*entry);
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (auto& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        ProgramRun result;
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, VK_BINARY_PATH, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << VK_BINARY_PATH;
+            return result;
+        }
+        int wait_status = 0;
+        waitpid(pid, &wait_status, 0);
+        if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+        result.out = read_all(out_file);
+        result.err = read_all(err_file);
+        return result;
+    }
+
+    std::vector<std::string> flow_args(const std::string& flow, bool headless = false) {
+        std::vector<std::string> args{"--fixed-step", "--prefs", (folder_ / "progress.db").string(),
+                                      "--flow", flow};
+        if (headless) args.insert(args.begin(), "--headless");
+        return args;
+    }
+    std::string checked_in_flow(const std::string& name) const {
+        return std::string(VK_TEST_FLOWS_DIR) + "/" + name;
+    }
+    std::string write_flow(const std::string& name, const std::string& text) const {
+        std::ofstream(folder_ / name) << text;
+        return (folder_ / name).string();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(WindowBinary, TheTestTrackPlaysInTheWindowAndItsPicturesShowIt) {
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    const ProgramRun result = run(flow_args(checked_in_flow("window_car_lab.flow")));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("running headless"), std::string::npos) << result.err;
+
+    const char* names[] = {"car_lab_start.png", "car_lab_jump.png", "car_lab_finish.png"};
+    std::vector<Picture> pictures;
+    for (const char* name : names) {
+        ASSERT_TRUE(fs::exists(folder_ / name)) << name;
+        Picture picture = load_png(folder_ / name);
+        EXPECT_NEAR(picture.width, 1280, 64) << name;
+        EXPECT_NEAR(picture.height, 720, 64) << name;
+        // Sky, grass, road, car, shadows and fog: a blank or flat frame has a handful.
+        EXPECT_GT(distinct_colours(picture), 2000u) << name;
+        pictures.push_back(std::move(picture));
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_GT(changed_share(pictures[a], pictures[b]), 0.1)
+                << names[a] << " vs " << names[b];
+}
+
+TEST_F(WindowBinary, AClickOnScreenRunsTheButtonThereInTheWindowAndHeadless) {
+    const std::string flow = checked_in_flow("window_click.flow");
+    const ProgramRun headless = run(flow_args(flow, true));
+    EXPECT_EQ(headless.status, 0) << headless.err;
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    fs::remove(folder_ / "progress.db");  // the counter is kept as progress: start it afresh
+    const ProgramRun windowed = run(flow_args(flow));
+    EXPECT_EQ(windowed.status, 0) << windowed.err;
+    EXPECT_EQ(windowed.err.find("running headless"), std::string::npos) << windowed.err;
+}
+
+TEST_F(WindowBinary, TroubleFromOutsideIsAMessageNotACrash) {
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    // A data folder whose pad mapping file is garbage still plays.
+    fs::create_directories(folder_ / "data");
+    std::ofstream(folder_ / "data" / "gamecontrollerdb.txt") << "\x01\x02 not,a,mapping\n\xff\n";
+    const std::string flow =
+        write_flow("shots.flow", "load flow_lab\nframes 2\nscreenshot " +
+                                     (folder_ / "no_such_dir" / "a.png").string() + "\n");
+    std::vector<std::string> args = flow_args(flow);
+    args.push_back("--data");
+    args.push_back((folder_ / "data").string());
+    const ProgramRun bad_path = run(args);
+    EXPECT_EQ(bad_path.status, 1) << bad_path.err;
+    EXPECT_NE(bad_path.err.find("shots.flow:3: expected to save a screenshot"), std::string::npos)
+        << bad_path.err;
+    EXPECT_NE(bad_path.err.find("cannot write"), std::string::npos) << bad_path.err;
+
+    // A screenshot onto a folder is refused the same way.
+    const ProgramRun onto_folder = run(
+        flow_args(write_flow("folder.flow", "frames 1\nscreenshot " + folder_.string() + "\n")));
+    EXPECT_EQ(onto_folder.status, 1);
+    EXPECT_NE(onto_folder.err.find("is a folder"), std::string::npos) << onto_folder.err;
+}
+
+TEST_F(WindowBinary, BenchmarkPrintsFrameTimesAndSaysWhatItMeasured) {
+    const ProgramRun headless = run({"--benchmark", "--headless", "--frames", "90", "--prefs",
+                                     (folder_ / "progress.db").string()});
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_NE(headless.out.find("benchmark: no display, so running headless: 'car_lab'"),
+              std::string::npos)
+        << headless.out;
+    EXPECT_NE(headless.out.find("frame time (headless, simulation only): median"),
+              std::string::npos)
+        << headless.out;
+    EXPECT_NE(headless.out.find("fps (headless, simulation only): steady"), std::string::npos);
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    const ProgramRun windowed =
+        run({"--benchmark", "--frames", "60", "--prefs", (folder_ / "progress.db").string()});
+    EXPECT_EQ(windowed.status, 0) << windowed.err;
+    EXPECT_NE(windowed.out.find("in the window (1280x720, vsync off)"), std::string::npos)
+        << windowed.out;
+    EXPECT_NE(windowed.out.find("fps: steady"), std::string::npos) << windowed.out;
+}
+
+}  // namespace
+}  // namespace vk
