@@ -7,6 +7,7 @@
 #include "app/demo_run.h"
 #include "app/frame_time_stats.h"
 #include "app/frontend.h"
+#include "app/race_run.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
 
@@ -44,7 +45,10 @@ void run_benchmark(Engine& engine, Frontend& frontend, int64_t frames, std::ostr
             frame_ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
         // The scene is in place after the first frame; the autopilot's own work counts too.
-        if (!autopilot_started) autopilot_started = start_autopilot(engine) != nullptr;
+        if (!autopilot_started) {
+            press_race_start(engine);
+            autopilot_started = ready_to_drive(engine) && start_autopilot(engine) != nullptr;
+        }
     }
 
     const FrameTimeStats stats = frame_time_stats(frame_ms);

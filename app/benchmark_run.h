@@ -12,9 +12,9 @@ namespace vk {
 class Engine;
 class Frontend;
 
-// The scene the benchmark plays; the race scene takes its place once it exists.
-inline constexpr const char* kBenchmarkScene = "car_lab";
-inline constexpr int64_t kBenchmarkFrames = 900;  // fifteen seconds of game time: the whole course
+// The benchmark plays the race scene: level 1 of the normal list, from the start button on.
+inline constexpr const char* kBenchmarkScene = "2";
+inline constexpr int64_t kBenchmarkFrames = 1800;  // thirty seconds: the flag, the count, the race
 inline constexpr int64_t kBenchmarkWarmupFrames = 30;  // not counted: first uploads, first shaders
 
 void run_benchmark(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& out);

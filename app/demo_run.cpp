@@ -5,6 +5,7 @@
 #include "app/flow_car_commands.h"
 #include "app/flow_values.h"
 #include "app/frontend.h"
+#include "app/race_run.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui_query.h"
@@ -48,7 +49,10 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
         if (!frontend.run_frame(engine)) break;
         const double now = engine.time().game_time;
         if (!autopilot && !car) {
-            if (Autopilot* started = start_autopilot(engine)) {
+            // A race waits for its start button, then for the countdown.
+            if (press_race_start(engine)) print_at(out, now, "start pressed");
+            Autopilot* started = ready_to_drive(engine) ? start_autopilot(engine) : nullptr;
+            if (started) {
                 autopilot = started;
                 car = find_player_car(engine);
                 print_at(out, now, "the autopilot takes the car");
@@ -68,7 +72,9 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
             print_at(out, now, "the autopilot reached the end of the course");
             frames_after_finish = 0;
         }
-        if (frames_after_finish >= 0 && ++frames_after_finish > 60) {
+        // A race finishes in slow motion before its panel shows: give it the time.
+        const int settle_frames = engine.find_with_tag("gamestarter") ? 150 : 60;
+        if (frames_after_finish >= 0 && ++frames_after_finish > settle_frames) {
             ++done;
             break;
         }

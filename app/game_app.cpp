@@ -1,7 +1,7 @@
 #include "app/game_app.h"
 
-#include "app/check_content.h"
 #include "app/benchmark_run.h"
+#include "app/check_content.h"
 #include "app/demo_run.h"
 #include "app/flow_runner.h"
 #include "app/headless_frontend.h"

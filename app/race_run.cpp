@@ -11,6 +11,7 @@
 #include "engine/ui/ui_query.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/control_canvas.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
@@ -23,6 +24,7 @@ namespace vk {
 namespace {
 
 constexpr double kRaceLimitSeconds = 240.0;  // of game time; every level is far shorter
+constexpr double kReportSeconds = 5.0;       // a progress line this often
 
 const char* list_name(int mode) {
     return mode == 2 ? "ramp" : mode == 3 ? "pro" : "normal";
@@ -40,6 +42,15 @@ InGameGUI* race_gui(Engine& engine) {
 }
 
 }  // namespace
+
+bool press_race_start(Engine& engine) {
+    Button* start = find_bound_button(engine, "game_starter", "start_the_game", {});
+    return start && click_through_ui(engine, *start, nullptr);
+}
+
+bool ready_to_drive(Engine& engine) {
+    return !engine.find_with_tag("gamestarter") || game_starter::is_Race_Begin;
+}
 
 int run_race(Engine& engine, Frontend& frontend, const Options& options, std::ostream& out,
              std::ostream& err) {
@@ -63,12 +74,21 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
 
     Ref<Autopilot> driver;
     if (options.autopilot) {
-        // Start as a player does: the start button on screen.
-        if (Button* start = find_bound_button(engine, "game_starter", "start_the_game", {}))
-            click_through_ui(engine, *start, nullptr);
+        press_race_start(engine);  // as a player does: the button on screen
     }
     const double start_time = engine.time().game_time;
+    double next_report = start_time + kReportSeconds;
     for (;;) {
+        if (engine.time().game_time >= next_report) {
+            next_report += kReportSeconds;
+            if (VehicleController* car = find_player_car(engine)) {
+                char line[120];
+                std::snprintf(line, sizeof line, "  %3.0f s: %3.0f km/h%s\n",
+                              engine.time().game_time - start_time, car->speed(),
+                              car->any_wheel_grounded() ? "" : ", flying");
+                out << line << std::flush;
+            }
+        }
         gui = race_gui(engine);
         if (!gui || gui->is_game_ended) break;
         if (engine.time().game_time - start_time > kRaceLimitSeconds &&

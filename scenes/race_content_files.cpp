@@ -7,6 +7,8 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/random.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "race/ramp_booster.h"
 #include "scenes/content/content_builders.h"
@@ -61,6 +63,38 @@ void wire_booster(SceneNode& level_root, SceneNode& pad, const BoosterData& data
         giver->pathPoints.emplace_back(point);
     }
     end_pose->set_parent(end, true);
+}
+
+MeshRenderer* scenery_shape(SceneNode& parent, const std::string& name, glm::vec3 at,
+                            MeshShape shape, glm::vec3 size, Color colour) {
+    SceneNode* node = parent.create_child(name);
+    node->set_position(at);
+    auto* look = node->add_script<MeshRenderer>();
+    look->shape = shape;
+    look->size = size;
+    auto paint = std::make_shared<Material>(name);
+    paint->set_color(colour);
+    look->set_shared_material(paint);
+    return look;
+}
+
+// The land far below the tracks and a ring of hills around them; looks only, nothing to hit.
+void add_surroundings(SceneNode& root, const EnvironmentData& data) {
+    const Color land = data.sky_ground;
+    scenery_shape(root, "valley_floor", {0, -22, 500}, MeshShape::Plane, {5000, 1, 5000}, land)
+        ->cast_shadows = false;
+    Random scatter(static_cast<uint64_t>(data.number) * 7919u + 17u);
+    for (int i = 0; i < 28; ++i) {
+        const float angle = i * 6.2831853f / 28.0f + scatter.range(-0.08f, 0.08f);
+        const float reach = scatter.range(700.0f, 1100.0f);
+        const float size = scatter.range(180.0f, 420.0f);
+        const glm::vec3 at{std::sin(angle) * reach, -22.0f - size * 0.25f,
+                           500.0f + std::cos(angle) * reach};
+        const float shade = scatter.range(0.75f, 1.05f);
+        scenery_shape(root, "hill_" + std::to_string(i), at, MeshShape::Sphere, {size, size, size},
+                      Color(land.r * shade, land.g * shade, land.b * shade, 1.0f))
+            ->cast_shadows = false;
+    }
 }
 
 RaceEnvironment environment_from(const EnvironmentData& data) {

@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 #include "engine/input/input_service.h"
 #include "engine/ui/button.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "race/game_starter.h"
 
 namespace vk {
 
@@ -38,6 +40,15 @@ void race_keys::every_frame() {
         click_first({"ResetCarPosBtn"});
     if (input.went_down(Key::Enter) || input.went_down(GamepadButton::A))
         click_first({"start_button", "next_button", "revive_coins_button", "ok_button"});
+
+    // Space holds the handbrake once the race runs (before it the setup holds it).
+    const bool space = input.is_down(Key::Space);
+    if (space != handbrake_held_ && game_starter::is_Race_Begin) {
+        if (SceneNode* car = engine().find_with_tag("car"))
+            if (auto* controller = car->get_script<VehicleController>())
+                controller->handbrake_input = space ? 1.0f : 0.0f;
+    }
+    handbrake_held_ = space;
 }
 
 }  // namespace vk

@@ -199,10 +199,10 @@ void build_pause_panel(SceneNode* canvas, InGameGUI& gui) {
     ui_button(box, "home_button", anchor::centre, {160, 0}, {280, 64}, "HOME", palette::button,
               &gui, "home_btn_pressed");
     Button* music = ui_button(box, "music_button", anchor::centre, {-160, -90}, {280, 60}, "MUSIC",
-                              palette::panel, nullptr, "");
+                              palette::quiet, nullptr, "");
     music->add_binding(&gui, "music_clicked", &music->node());
     Button* sound = ui_button(box, "sound_button", anchor::centre, {160, -90}, {280, 60}, "SOUND",
-                              palette::panel, nullptr, "");
+                              palette::quiet, nullptr, "");
     sound->add_binding(&gui, "sound_clicked", &sound->node());
 
     // The four control modes, with a tick on the chosen one.
@@ -210,7 +210,7 @@ void build_pause_panel(SceneNode* canvas, InGameGUI& gui) {
     for (int mode = 0; mode < 4; ++mode) {
         const glm::vec2 at{-225.0f + mode * 150.0f, -180.0f};
         Button* choose = ui_button(box, std::string("control_") + kModes[mode], anchor::centre, at,
-                                   {140, 56}, kModes[mode], palette::panel, nullptr, "");
+                                   {140, 56}, kModes[mode], palette::quiet, nullptr, "");
         (void)choose;
         Image* tick = ui_panel(box, std::string("control_tick_") + std::to_string(mode),
                                anchor::centre, at + glm::vec2(0, -36), {110, 8}, palette::gold);
@@ -277,13 +277,13 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
     SceneNode* success = full_panel(canvas, "level_success_panel", palette::dim);
     gui.level_success_panel = success;
     SceneNode* box = card(success, "LEVEL COMPLETE", {760, 500}, palette::good);
-    ui_text(box, "coins_caption", anchor::centre, {-110, 100}, {240, 60}, "COINS", 34.0f,
+    ui_text(box, "coins_caption", anchor::centre, {-135, 100}, {240, 60}, "COINS", 34.0f,
             TextAlign::MiddleRight, palette::gold);
-    gui.game_end_total_coins = ui_text(box, "game_end_total_coins", anchor::centre, {110, 100},
+    gui.game_end_total_coins = ui_text(box, "game_end_total_coins", anchor::centre, {135, 100},
                                        {240, 60}, "0", 48.0f, TextAlign::MiddleLeft);
-    ui_text(box, "time_caption", anchor::centre, {-110, 30}, {240, 60}, "TIME", 34.0f,
+    ui_text(box, "time_caption", anchor::centre, {-135, 30}, {240, 60}, "TIME", 34.0f,
             TextAlign::MiddleRight, palette::gold);
-    gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {110, 30}, {240, 60}, "0:0", 44.0f,
+    gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {135, 30}, {240, 60}, "0:0", 44.0f,
                             TextAlign::MiddleLeft);
     result_button(box, "next_button", {240, -80}, "NEXT", palette::good, gui,
                   "next_button_pressed");
@@ -291,9 +291,9 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
                   "restart_btn_pressed");
     result_button(box, "home_button", {-240, -80}, "HOME", palette::button, gui,
                   "home_btn_pressed");
-    result_button(box, "upgrade_button", {-120, -170}, "GARAGE", palette::panel, gui,
+    result_button(box, "upgrade_button", {-120, -170}, "GARAGE", palette::quiet, gui,
                   "upgrade_button_pressed");
-    result_button(box, "share_button", {120, -170}, "SHARE +100", palette::panel, gui,
+    result_button(box, "share_button", {120, -170}, "SHARE +100", palette::quiet, gui,
                   "share_add_coins");
 
     SceneNode* fail = full_panel(canvas, "level_fail_panel", palette::dim);

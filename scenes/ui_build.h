@@ -32,6 +32,7 @@ namespace palette {
 inline constexpr Color dim{0.02f, 0.03f, 0.08f, 0.72f};
 inline constexpr Color panel{0.10f, 0.13f, 0.24f, 0.94f};
 inline constexpr Color button{0.16f, 0.42f, 0.86f, 1.0f};
+inline constexpr Color quiet{0.24f, 0.29f, 0.45f, 1.0f};  // a secondary button on a panel
 inline constexpr Color good{0.15f, 0.70f, 0.32f, 1.0f};
 inline constexpr Color warn{0.95f, 0.55f, 0.10f, 1.0f};
 inline constexpr Color bad{0.85f, 0.20f, 0.22f, 1.0f};

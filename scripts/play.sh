@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target vorrakin
 
-# The scene the window opens on: the test track until the race scene lands.
-scene=car_lab
-
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    exec ./build/release/vorrakin --scene "$scene" "$@"
+    exec ./build/release/vorrakin "$@"
 fi
-echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo." >&2
-exec ./build/release/vorrakin --headless --demo --scene "$scene" "$@"
+# No screen: a race driven by the autopilot, told in the terminal. It keeps its own progress file,
+# so your saved game is not touched.
+echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo race." >&2
+demo_progress=$(mktemp -d)
+trap 'rm -rf "$demo_progress"' EXIT
+./build/release/vorrakin --headless --demo --scene 2 --prefs "$demo_progress/progress.db" "$@"

@@ -2,6 +2,7 @@
 // countdown, the controls shown on "start_Engine".
 #include <gtest/gtest.h>
 
+#include "engine/input/input_service.h"
 #include "engine/log.h"
 #include "engine/render/render_settings.h"
 #include "race/game_manager.h"
@@ -100,6 +101,44 @@ TEST_F(RaceStartTest, CheckpointsGetTheirMarkers) {
     SceneNode* checkpoint = engine.find_with_tag("checkPoint");
     ASSERT_NE(checkpoint, nullptr);
     EXPECT_NE(checkpoint->find_child("checkpoint_marker"), nullptr);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST_F(RaceStartTest, KeysPressTheButtonsAPlayerWould) {
+    load_race(1);
+    InputService& input = input_service();
+    auto tap = [&](Key key) {
+        input.key_down(key);
+        frames(1);
+        input.key_up(key);
+        frames(1);
+    };
+    tap(Key::Enter);  // the start button
+    EXPECT_FALSE(shown("start_panel"));
+    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
+        frames(1);
+    ASSERT_TRUE(game_starter::is_Race_Begin);
+
+    input.key_down(Key::Space);
+    frames(1);
+    EXPECT_EQ(player_car()->handbrake_input, 1.0f);
+    input.key_up(Key::Space);
+    frames(1);
+    EXPECT_EQ(player_car()->handbrake_input, 0.0f);
+
+    tap(Key::R);
+    EXPECT_FALSE(gui()->ResetCarPosBtn->interactable);  // locked for five seconds
+    tap(Key::Escape);
+    EXPECT_TRUE(shown("pause_panel"));
+    EXPECT_EQ(engine.time_scale(), 0.0f);
+    tap(Key::Escape);
+    EXPECT_FALSE(shown("pause_panel"));
+    EXPECT_EQ(engine.time_scale(), 1.0f);
 }
 
 }  // namespace
