@@ -60,7 +60,9 @@ void run_benchmark(Engine& engine, Frontend& frontend, int64_t frames, std::ostr
         "frame time%s: median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n"
         "fps%s: steady %.0f, mostly stable %.0f, typical %.0f\n",
         static_cast<long long>(done), stats.frames, static_cast<long long>(kBenchmarkWarmupFrames),
-        autopilot_started ? "" : "; the scene has no car and course to drive",
+        autopilot_started                     ? ""
+        : engine.find_with_tag("gamestarter") ? "; the race had not begun by the last frame"
+                                              : "; the scene has no car and course to drive",
         done < frames ? "; the run ended early" : "", label, stats.median_ms, stats.p95_ms,
         stats.p99_ms, label, stats.steady_fps, stats.mostly_stable_fps, stats.typical_fps);
     out << figures;

@@ -218,12 +218,14 @@ TEST_F(WindowBinary, TroubleFromOutsideIsAMessageNotACrash) {
 }
 
 TEST_F(WindowBinary, BenchmarkPrintsFrameTimesAndSaysWhatItMeasured) {
-    const ProgramRun headless = run({"--benchmark", "--headless", "--frames", "90", "--prefs",
+    // Long enough for the flag and the count: the autopilot then drives the race.
+    const ProgramRun headless = run({"--benchmark", "--headless", "--frames", "400", "--prefs",
                                      (folder_ / "progress.db").string()});
     EXPECT_EQ(headless.status, 0) << headless.err;
-    EXPECT_NE(headless.out.find("benchmark: no display, so running headless: 'car_lab'"),
+    EXPECT_NE(headless.out.find("benchmark: no display, so running headless: '2'"),
               std::string::npos)
         << headless.out;
+    EXPECT_EQ(headless.out.find("no car"), std::string::npos) << headless.out;
     EXPECT_NE(headless.out.find("frame time (headless, simulation only): median"),
               std::string::npos)
         << headless.out;
