@@ -110,6 +110,7 @@ RaceEnvironment environment_from(const EnvironmentData& data) {
     env.sun_colour = data.sun_colour;
     env.sun_intensity = data.sun_intensity;
     env.sun_euler = sun_rotation(data.sun_direction);
+    env.scenery = [data](SceneNode& root) { add_surroundings(root, data); };
     env.finish_marker =
         Template{"finish_marker", [data](SceneNode& root) { build_finish_marker(root, data); }};
     return env;

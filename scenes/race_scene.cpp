@@ -71,8 +71,12 @@ SceneNode* build_flag(SceneNode* canvas) {
                     ->raycast_target = false;
 
     auto* animator = flag->add_script<Animator>();
-    AnimationClip idle{"idle", 1.0f, true};
-    AnimationClip wave{"wave", 0.9f, false};
+    AnimationClip idle;
+    idle.name = "idle";
+    idle.loop = true;
+    AnimationClip wave;
+    wave.name = "wave";
+    wave.length = 0.9f;
     wave.add_track(
         TrackProperty::EulerZ,
         AnimationCurve(
@@ -101,7 +105,9 @@ Level_Start_Countdown* build_countdown(SceneNode* canvas, game_starter& starter)
     }
 
     // 3, 2, 1 a second apart, then GO; the car is freed when the count ends.
-    AnimationClip clip{"countdown", 3.2f, false};
+    AnimationClip clip;
+    clip.name = "countdown";
+    clip.length = 3.2f;
     const std::string names[] = {"count_3", "count_2", "count_1", "count_go"};
     for (int i = 0; i < 4; ++i) {
         clip.add_active_key(i * 0.9f, true, names[i]);

@@ -120,6 +120,9 @@ Template checkpoint_marker_template() {
             part(root, "post_right", {6.5f, 2.0f, 0}, MeshShape::Cylinder, {0.35f, 4.0f, 0.35f},
                  post);
             part(root, "banner", {0, 4.2f, 0}, MeshShape::Box, {13.4f, 0.7f, 0.2f}, banner);
+            auto* mark = root.add_script<point_Checked>();
+            mark->checkedMaterial = std::make_shared<Material>("checkpoint passed");
+            mark->checkedMaterial->set_color({0.2f, 0.9f, 0.35f, 1.0f});
         }};
 }
 

@@ -1,0 +1,147 @@
+// Air time and the air stunt on a real car over the race's straight: the panel opening, the score
+// climbing (faster the longer the app has run), the landing bonus, no air time on a ramp or for a
+// computer car, and the stunt's two phases with their lengths.
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/physics/rigid_body.h"
+#include "race/air_stunt.h"
+#include "race/car_status.h"
+#include "race/ramp_sensors.h"
+#include "tests/race/race_fixture.h"
+
+namespace vk {
+namespace {
+
+struct AirTimeTest : RaceFixture {
+    SceneNode* car() { return engine.find_with_tag("car"); }
+    CarStatus* status() { return car()->get_script<CarStatus>(); }
+
+    // Puts the car `height` above the road, level, going forward at `kmh`.
+    void launch(float height, float kmh, glm::vec3 euler = {0, 0, 0}) {
+        car()->set_position({0, height, 20});
+        car()->set_euler_angles(euler);
+        car()->get_script<RigidBody>()->set_velocity({0, 0, kmh / 3.6f});
+    }
+
+    // Ages the app by `seconds` of game time before the race scene opens.
+    void age_app(double seconds) { engine.step_frame(seconds); }
+};
+
+TEST_F(AirTimeTest, LevelFastFlightOpensThePanelAndLandingClosesIt) {
+    load_race(1);
+    start_race();
+    wait_game(3.0);
+    launch(6.0f, 56.0f);  // fast enough for air time, too slow for the stunt
+    frames(2);
+    EXPECT_TRUE(shown("AirTime_Panel"));
+    EXPECT_GE(gui()->airTimePoints, 100);
+    EXPECT_LT(gui()->airTimePoints, 250 + 170 * 2);
+    EXPECT_TRUE(status()->_once);
+
+    for (int guard = 0; guard < 240 && shown("AirTime_Panel"); ++guard)
+        frames(1);
+    EXPECT_FALSE(shown("AirTime_Panel"));
+    EXPECT_TRUE(status()->check);
+    EXPECT_FALSE(status()->_once);
+    EXPECT_EQ(gui()->airTimePoints, 0);
+}
+
+TEST_F(AirTimeTest, TheLongerTheAppHasRunTheFasterTheScoreClimbs) {
+    // Each frame of flight adds the game time since the app started: a few seconds in, a bonus
+    // every few hundred frames; twenty minutes in, one every frame.
+    age_app(1200.0);
+    load_race(1);
+    start_race();
+    launch(9.0f, 56.0f);  // below the stunt's speed, which would hold the count
+    car()->get_script<RigidBody>()->set_use_gravity(false);
+    frames(1);
+    const int opened = gui()->airTimePoints;
+    frames(5);
+    EXPECT_GE(gui()->airTimePoints - opened, 5 * 90);
+    EXPECT_LE(gui()->airTimePoints - opened, 5 * 169);
+    frames(10);
+    EXPECT_EQ(gui()->AirTime_StatusText->text, "INSANE AIR TIME");
+
+    // Landing with that many points: the bonus shows and the air-time panel goes, in one frame.
+    car()->get_script<RigidBody>()->set_use_gravity(true);
+    for (int guard = 0; guard < 240 && !shown("XP_Panel"); ++guard)
+        frames(1);
+    EXPECT_TRUE(shown("XP_Panel"));
+    EXPECT_FALSE(shown("AirTime_Panel"));
+}
+
+TEST_F(AirTimeTest, NoAirTimeOverARampOrForAComputerCar) {
+    load_race(1);
+    start_race();
+    wait_game(3.0);
+    status()->checkRampCollider->get_script<checkRamp>()->on_trigger_enter(
+        *engine.create_node("ramp_zone"));
+    SceneNode* ramp = engine.create_node("ramp");
+    ramp->set_tag("ramp");
+    status()->checkRampCollider->get_script<checkRamp>()->on_trigger_enter(*ramp);
+    car()->get_script<RigidBody>()->set_use_gravity(false);
+    launch(6.0f, 90.0f);
+    car()->get_script<RigidBody>()->set_use_gravity(false);
+    frames(20);
+    EXPECT_FALSE(shown("AirTime_Panel"));
+
+    status()->checkRampCollider->get_script<checkRamp>()->onRamp = false;
+    status()->Is_AiCar = true;
+    frames(20);
+    EXPECT_FALSE(shown("AirTime_Panel"));
+}
+
+struct StuntCase {
+    const char* name;
+    glm::vec3 start;
+    float first_target_z;  // the first phase's roll target
+};
+
+TEST_F(AirTimeTest, StuntLevelsTheCarThenRollsItAndEveryLaterStuntPlaysToo) {
+    const StuntCase cases[] = {{"nose up", {350, 0, 0}, 0}, {"nose down", {12, 0, 0}, 360}};
+    for (const StuntCase& c : cases) {
+        reset_run_state();
+        load_race(1);
+        start_race();
+        wait_game(1.0);
+        auto* stunt = car()->get_script<CarRotationOnAir>();
+        for (int flight = 1; flight <= 2; ++flight) {
+            launch(8.0f, 100.0f, c.start);
+            car()->get_script<RigidBody>()->set_use_gravity(false);
+            int first = 0, second = 0;
+            for (int guard = 0; guard < 300 && !(stunt->isOnGroundState && second > 0); ++guard) {
+                frames(1);
+                if (!stunt->isSetRotationY)
+                    ++first;
+                else
+                    ++second;
+            }
+            ASSERT_TRUE(stunt->isOnGroundState) << c.name;
+            // 0.2 s and 1 s at 60 frames a second, give or take the frame each starts in.
+            EXPECT_NEAR(first, 12, 2) << c.name << " flight " << flight;
+            EXPECT_NEAR(second, 60, 2) << c.name << " flight " << flight;
+            EXPECT_EQ(stunt->currentEulerAngles, stunt->targetEulerAngles) << c.name;
+            EXPECT_FLOAT_EQ(stunt->targetEulerAngles.z, -360.0f) << c.name;
+            EXPECT_FALSE(car()->get_script<VehicleController>()->enabled()) << c.name;
+            // Back on the road the car is driven again.
+            car()->get_script<RigidBody>()->set_use_gravity(true);
+            for (int guard = 0; guard < 300 && !car()->get_script<VehicleController>()->enabled();
+                 ++guard)
+                frames(1);
+            EXPECT_TRUE(car()->get_script<VehicleController>()->enabled()) << c.name;
+            wait_game(0.5);
+        }
+    }
+}
+
+TEST(StuntAngles, InterpolationLandsExactlyOnItsTarget) {
+    const glm::vec3 from{350.0f, 12.5f, -1.0f}, to{360.0f, 12.5f, 0.1f};
+    EXPECT_EQ(lerp_angles(from, to, 1.0f), to);
+    EXPECT_EQ(lerp_angles(from, to, 1.5f), to);
+    EXPECT_EQ(lerp_angles(from, to, 0.0f), from);
+    EXPECT_NE(lerp_angles(from, to, 0.99999994f), to);
+}
+
+}  // namespace
+}  // namespace vk
