@@ -235,6 +235,10 @@ void game_starter::revive_OnCheckPoint() {
     if (!recentCheckPoint || playerCarNum < 1 || playerCarNum >= static_cast<int>(players.size()))
         return;
     spawn_player_at(*recentCheckPoint);
+    // The revived car learns its wheels' rest positions as the first one did, so a booster it
+    // rides later puts its wheels back where they belong, not at the car's middle.
+    if (auto* status = Player_Car ? Player_Car->get_script<CarStatus>() : nullptr)
+        start_routine(status->TakePos());
     start_Engine();
     if (VehicleController* car = controller_of(Player_Car)) car->switch_engine(true);
     if (tarvoCanvas) tarvoCanvas->node().set_active(false);

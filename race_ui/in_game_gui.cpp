@@ -12,6 +12,7 @@
 #include "monetisation/links.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
+#include "race_ui/show_values.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -267,6 +268,7 @@ void InGameGUI::Give_The_Life(bool temp) {
         is_Waiting = false;
         if (starter) send_message(starter, "revive_OnCheckPoint");
         prefs.set_int(keys::total_coins, balance - kRevivePrice);
+        refresh_all_value_displays(engine());
         if (life_Content) life_Content->set_fill_amount(1.0f);
     } else {
         show(not_enough_coins_panel, true);

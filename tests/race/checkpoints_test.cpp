@@ -53,6 +53,12 @@ TEST_F(CheckpointsTest, TheLastCheckpointEnteredIsTheRevivePointAndEachIsMarkedO
     frames(1);
     ASSERT_NE(player_car(), nullptr);
     EXPECT_NEAR(glm::length(player_car()->node().position() - a->position()), 0.0f, 0.5f);
+
+    // The new car takes its wheels' rest positions too, for the boosters it may ride.
+    wait_game(2.2);
+    auto* revived = engine.find_with_tag("car")->get_script<CarStatus>();
+    EXPECT_NE(revived->FLTyrePos, glm::vec3(0.0f));
+    EXPECT_NE(revived->RRTyrePos, glm::vec3(0.0f));
 }
 
 TEST_F(CheckpointsTest, ASecondResetWithinFiveSecondsIsIgnored) {
