@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/audio/mixer_audio_output.h"
 #include "app/benchmark_run.h"
 #include "app/check_content.h"
 #include "app/demo_run.h"
@@ -69,7 +70,8 @@ int GameApp::run() {
     const Content content = load_content(options_.data_dir);
     for (const ContentProblem& problem : content.problems)
         err_ << "vorrakin: content: " << problem.message() << '\n';
-    register_race_scenes(engine, std::make_shared<const RaceContent>(race_content_from(content)));
+    register_race_scenes(
+        engine, std::make_shared<const RaceContent>(race_content_from(content, options_.data_dir)));
     if (!engine.has_scene(options_.start_scene)) {
         err_ << "vorrakin: unknown scene '" << options_.start_scene
              << "' (scenes: " << scene_list(engine) << ")\n";
@@ -96,6 +98,16 @@ int GameApp::run() {
     std::string note;
     std::unique_ptr<Frontend> frontend = make_frontend(options_, &note);
     if (!note.empty()) err_ << note << '\n';
+    // Sound goes with the window; a machine without an audio device plays silent.
+    std::unique_ptr<MixerAudioOutput> sound;
+    if (frontend->has_window()) {
+        std::string why_not;
+        sound = open_mixer_audio_output(&why_not);
+        if (sound)
+            set_audio_output(sound.get());
+        else
+            err_ << "vorrakin: no sound: " << why_not << '\n';
+    }
 
     engine.load_scene(options_.start_scene);
     int status = 0;

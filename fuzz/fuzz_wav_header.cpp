@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/audio/wav_header.h"
+#include "scenes/content/wav_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vk::WavReadResult read = vk::parse_wav_header(std::span<const uint8_t>(data, size));

@@ -62,6 +62,7 @@ void InGameGUI::calculate_scores() {
             if (!unlock_key.empty()) prefs.set_int(unlock_key, unlocked + 1);
         }
         prefs.set_int(keys::total_coins, total_coins);
+        refresh_all_value_displays(game);  // the balance just changed
         show(pause_panel, false);
         game.set_time_scale(1.0f);
         show(pre_Success_panel, false);

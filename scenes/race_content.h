@@ -1,5 +1,5 @@
 // What the race scene is built from: the level templates of each list, the car templates and the
-// environments. The content files fill it (race_content_from_files); tests fill it by hand.
+// environments. The content files fill it (race_content_from); tests fill it by hand.
 #pragma once
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/render/color.h"
 #include "engine/render/material.h"
 #include "engine/template.h"
@@ -27,10 +28,17 @@ struct RaceEnvironment {
     std::function<void(SceneNode& root)> scenery;  // optional decoration around the track
 };
 
+struct RaceSounds {
+    AudioClipPtr three, two, one, go_go;  // the countdown
+    AudioClipPtr engine_loop;
+    AudioClipPtr music;
+};
+
 struct RaceContent {
     std::array<std::vector<Template>, 4> levels;  // by mode 1..3, then level number; entry 0 empty
     std::vector<Template> players;                // by car number; entry 0 empty
     std::vector<RaceEnvironment> environments;    // by environment number; entry 0 empty
+    RaceSounds sounds;                            // none in tests: a silent race
 };
 
 // Where a level's builder put the car's start and the finish.

@@ -11,7 +11,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "race/ramp_booster.h"
+#include "scenes/car_engine_sound.h"
 #include "scenes/content/content_builders.h"
+#include "scenes/content/sound_library.h"
 
 namespace vk {
 
@@ -118,8 +120,17 @@ RaceEnvironment environment_from(const EnvironmentData& data) {
 
 }  // namespace
 
-RaceContent race_content_from(const Content& content) {
+RaceContent race_content_from(const Content& content, const std::filesystem::path& data_dir) {
     RaceContent race;
+    if (!data_dir.empty()) {
+        race.sounds.three = load_sound_clip(data_dir, "three");
+        race.sounds.two = load_sound_clip(data_dir, "two");
+        race.sounds.one = load_sound_clip(data_dir, "one");
+        race.sounds.go_go = load_sound_clip(data_dir, "go_go");
+        race.sounds.engine_loop = load_sound_clip(data_dir, "engine_loop");
+        race.sounds.music = load_sound_clip(data_dir, "music_race");
+    }
+    const AudioClipPtr hum = race.sounds.engine_loop;
     for (int mode = 1; mode <= 3; ++mode) {
         const auto& files = content.levels[mode];
         const int last = files.empty() ? 0 : files.rbegin()->first;
@@ -139,8 +150,10 @@ RaceContent race_content_from(const Content& content) {
     race.players.assign(last_car + 1, Template{});
     for (const auto& [number, car] : content.cars)
         race.players[number] =
-            race_car_template("car_" + std::to_string(number),
-                              [car](SceneNode& root) { build_car_model(root, car); });
+            race_car_template("car_" + std::to_string(number), [car, hum](SceneNode& root) {
+                build_car_model(root, car);
+                if (hum) root.add_script<car_engine_sound>()->hum = hum;
+            });
 
     const int last_env = content.environments.empty() ? 0 : content.environments.rbegin()->first;
     race.environments.assign(last_env + 1, RaceEnvironment{});

@@ -2,12 +2,15 @@
 // template per car, an environment per environment file.
 #pragma once
 
+#include <filesystem>
+
 #include "scenes/content/content_data.h"
 #include "scenes/race_content.h"
 
 namespace vk {
 
 // Numbers with no file (or a refused one) stay empty entries; the race and the menu skip them.
-RaceContent race_content_from(const Content& content);
+// Sounds come from data_dir/sounds; a missing one is a silent clip.
+RaceContent race_content_from(const Content& content, const std::filesystem::path& data_dir = {});
 
 }  // namespace vk

@@ -421,7 +421,19 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     build_hud(canvas, *gui, *starter);
     starter->start_panel = build_start_panel(canvas, *starter);
     starter->racing_Flag = build_flag(canvas);
-    build_countdown(canvas, *starter)->starter = starter_node;
+    Level_Start_Countdown* countdown = build_countdown(canvas, *starter);
+    countdown->starter = starter_node;
+    countdown->three = content.sounds.three;
+    countdown->two = content.sounds.two;
+    countdown->one = content.sounds.one;
+    countdown->go_go = content.sounds.go_go;
+    if (content.sounds.music) {
+        auto* music =
+            scene.create_node("race_music")->add_script<AudioSource>(content.sounds.music);
+        music->set_loop(true);
+        music->set_volume(GameManager1::isMusicMute ? 0.0f : GameManager1::music_volume);
+        music->play_on_activate = true;
+    }
     build_pause_panel(canvas, *gui);
     bind_control_buttons(gui->pause_panel.get(), controls);
     build_revive_offer(canvas, *gui);

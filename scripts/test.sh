@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 ./scripts/bootstrap.sh
 
 jobs=$(nproc)
+# System libraries (D-Bus, Mesa, ALSA) keep memory LeakSanitizer would blame on us.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 passed=0
 # The window's tests need a display: a virtual one when there is none (CI), so they run, not skip.
 display=()

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/audio/mixer_audio_output.h"
-#include "app/audio/sound_library.h"
+#include "scenes/content/sound_library.h"
 #include "engine/log.h"
 #include "scripts/make_sounds/sound_recipes.h"
 

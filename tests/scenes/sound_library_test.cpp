@@ -8,8 +8,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/audio/sound_library.h"
-#include "app/audio/wav_header.h"
+#include "scenes/content/sound_library.h"
+#include "scenes/content/wav_header.h"
 #include "engine/log.h"
 #include "scripts/make_sounds/sound_recipes.h"
 

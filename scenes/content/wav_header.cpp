@@ -1,4 +1,4 @@
-#include "app/audio/wav_header.h"
+#include "scenes/content/wav_header.h"
 
 #include <fstream>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "app/audio/sound_library.h"
+#include "scenes/content/sound_library.h"
 
-#include "app/audio/wav_header.h"
+#include "scenes/content/wav_header.h"
 #include "engine/log.h"
 
 namespace vk {

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/audio/wav_header.h"
+#include "scenes/content/wav_header.h"
 
 namespace vk {
 namespace {
