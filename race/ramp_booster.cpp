@@ -152,11 +152,7 @@ void MoveSpeedilyInRamp::BoosterToFirstPoint() {
 void MoveSpeedilyInRamp::FirstPointToEndPoint() {
     if (!carRef) return;
     if (currentPathIndex >= static_cast<int>(pathPoints.size())) {
-        // A path of one point: the first leg was the whole ride.
-        if (isEndCheckPoint)
-            EndCheckPoint();
-        else
-            finish_start_booster();
+        finish_ride();  // a path of one point: the first leg was the whole ride
         return;
     }
     SceneNode* point = pathPoints[currentPathIndex].get();
@@ -173,15 +169,19 @@ void MoveSpeedilyInRamp::FirstPointToEndPoint() {
         return;
     currentPathIndex += 1;
     if (currentPathIndex >= static_cast<int>(pathPoints.size())) {
-        if (isEndCheckPoint)
-            EndCheckPoint();
-        else
-            finish_start_booster();
+        finish_ride();
         return;
     }
     pointA = carRef->position();
     initialRotation = carRef->rotation();
     movementStartTime = rotationStartTime = now();
+}
+
+void MoveSpeedilyInRamp::finish_ride() {
+    if (isEndCheckPoint)
+        EndCheckPoint();
+    else
+        finish_start_booster();
 }
 
 void MoveSpeedilyInRamp::finish_start_booster() {

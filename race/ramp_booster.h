@@ -50,6 +50,7 @@ public:
 private:
     void start_leg();
     void pin_wheels() const;
+    void finish_ride();
     void finish_start_booster();
     double now() const;
 };

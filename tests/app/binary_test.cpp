@@ -2,36 +2,21 @@
 // and progress kept in the file between runs.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/app/program_run.h"
 
 namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;  // exit status; -1 when it did not exit normally (a crash)
-    std::string out;
-    std::string err;
-};
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ProgramRun;
+using testing::read_all;
 
 // A scratch folder per test, removed afterwards.
 class AppBinary : public ::testing::Test {
@@ -48,43 +33,9 @@ protected:
     // Runs vorrakin with these arguments; `env` replaces the environment when given.
     ProgramRun run(const std::vector<std::string>& args,
                    const std::vector<std::string>* env = nullptr) {
-        const fs::path out_file = folder_ / "stdout.txt";
-        const fs::path err_file = folder_ / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-
-        std::vector<std::string> words{VK_BINARY_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env_copy = env ? *env : std::vector<std::string>{};
-        std::vector<char*> envp;
-        for (auto& entry : env_copy)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        ProgramRun result;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, VK_BINARY_PATH, &actions, nullptr, argv.data(),
-                                        env ? envp.data() : environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << VK_BINARY_PATH;
-            return result;
-        }
-        int wait_status = 0;
-        waitpid(pid, &wait_status, 0);
-        if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-        result.out = read_all(out_file);
-        result.err = read_all(err_file);
-        return result;
+        testing::ProgramSetup setup{.scratch = folder_};
+        if (env) setup.env = *env;
+        return testing::run_program(args, setup);
     }
 
     std::string prefs() const { return (folder_ / "progress.db").string(); }

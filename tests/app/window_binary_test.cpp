@@ -6,11 +6,6 @@
 // Also here, without a display: the benchmark and the `click` command headless.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +16,8 @@
 
 #include <stb_image.h>
 
+#include "tests/app/program_run.h"
+
 extern char** environ;
 
 namespace vk {
@@ -28,18 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;  // -1: did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ProgramRun;
+using testing::read_all;
 
 struct Picture {
     int width = 0;
@@ -95,23 +82,6 @@ protected:
 
     // Runs vorrakin in the scratch folder, so screenshots named in a flow land there.
     ProgramRun run(const std::vector<std::string>& args) {
-        const fs::path out_file = folder_ / "stdout.txt";
-        const fs::path err_file = folder_ / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-
-        std::vector<std::string> words{VK_BINARY_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
         // Under AddressSanitizer, Mesa's llvmpipe and libGL keep allocations until exit that
         // LeakSanitizer reports as leaks; they are not ours, so leak checks are off for the
         // windowed runs of the program (and only for them).
@@ -119,26 +89,7 @@ protected:
         for (char** entry = environ; *entry; ++entry)
             if (std::string(*entry).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*entry);
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
-        std::vector<char*> envp;
-        for (auto& entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        ProgramRun result;
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, VK_BINARY_PATH, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << VK_BINARY_PATH;
-            return result;
-        }
-        int wait_status = 0;
-        waitpid(pid, &wait_status, 0);
-        if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-        result.out = read_all(out_file);
-        result.err = read_all(err_file);
-        return result;
+        return testing::run_program(args, {.scratch = folder_, .env = env, .work_dir = folder_});
     }
 
     std::vector<std::string> flow_args(const std::string& flow, bool headless = false) {
