@@ -2,6 +2,7 @@
 // the level clock, the unlock-gated node and the one-per-run node.
 #include <gtest/gtest.h>
 
+#include "economy/enemy_bullet_mover.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
@@ -10,6 +11,7 @@
 #include "race/car_status.h"
 #include "race/game_manager.h"
 #include "race/outcome_helpers.h"
+#include "race/ramp_booster.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -147,6 +149,47 @@ TEST_F(RaceHelpersTest, UnlockGatedNodeAndOnePerRunNode) {
     ASSERT_EQ(keepers.size(), 1u);
     EXPECT_EQ(keepers[0], first);
     infinite_object::objCreated = false;
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST_F(RaceHelpersTest, BulletsFlyAtTheirPointAndHurtOnlyComputerCars) {
+    SceneNode* shooter = engine.create_node("shooter");
+    shooter->set_position({0, 1, 0});
+    auto* gun = shooter->add_script<GoForwardDirection>();
+    gun->spawnPoint = shooter;
+    gun->bulletPrefab = Template{"bullet", [](SceneNode& root) {
+                                     root.add_script<enemy_bullet_mover>()->set_enabled(false);
+                                 }};
+    frames(1);
+    std::vector<enemy_bullet_mover*> bullets = engine.find_scripts<enemy_bullet_mover>();
+    ASSERT_FALSE(bullets.empty());
+    EXPECT_TRUE(bullets.front()->enabled());
+    EXPECT_EQ(bullets.front()->target, glm::vec3(0, 0, -1000));  // backwards, a world point
+    engine.destroy(shooter);
+    frames(1);
+
+    enemy_bullet_mover* bullet = bullets.front();
+    const glm::vec3 before = bullet->node().position();
+    frames(6);
+    EXPECT_NEAR(glm::length(bullet->node().position() - before), 150.0f * 6 / 60.0f, 0.5f);
+
+    SceneNode* ai = engine.create_node("ai");
+    ai->set_tag("AI_Car");
+    auto* status = ai->add_script<CarStatus>();
+    status->Is_AiCar = true;
+    SceneNode* rock = engine.create_node("rock");
+    Ref<enemy_bullet_mover> kept = bullet;
+    bullet->on_trigger_enter(*rock);  // anything else is ignored
+    EXPECT_EQ(status->Ai_CarHealth, 100);
+    bullet->on_trigger_enter(*ai);
+    EXPECT_EQ(status->Ai_CarHealth, 90);
+    frames(1);
+    EXPECT_FALSE(kept);
 }
 
 }  // namespace
