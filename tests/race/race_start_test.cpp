@@ -5,6 +5,7 @@
 #include "engine/input/input_service.h"
 #include "engine/log.h"
 #include "engine/render/render_settings.h"
+#include "monetisation/ad_manager.h"
 #include "race/game_manager.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
@@ -139,6 +140,51 @@ TEST_F(RaceStartTest, KeysPressTheButtonsAPlayerWould) {
     tap(Key::Escape);
     EXPECT_FALSE(shown("pause_panel"));
     EXPECT_EQ(engine.time_scale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// Counts the promotion client's image checks.
+class image_check_counter : public Script {
+public:
+    static const HandlerTable& handler_table() {
+        static const HandlerTable table(
+            "image_check_counter",
+            {handler<&image_check_counter::check>("check_more_inst_images")});
+        return table;
+    }
+    const HandlerTable& handlers() const override { return handler_table(); }
+    void check() { ++checks; }
+    int checks = 0;
+};
+
+TEST_F(RaceStartTest, InterstitialsAndPromotionChecksFollowTheRaceStarts) {
+    SceneNode* host = engine.create_node("ads_host");
+    host->set_tag("ads_obj");
+    auto* ads = host->add_script<AdManager>();
+    auto* promotion = host->add_script<image_check_counter>();
+    engine.keep_across_scenes(host);
+
+    load_race(1);  // the first start of the run: no interstitial, no check
+    EXPECT_EQ(GameManager::level_start_count, 1);
+    EXPECT_TRUE(ads->requests.empty());
+    EXPECT_EQ(promotion->checks, 0);
+
+    load_race(2);  // the second: a check, and the level-start interstitial from level 2 on
+    EXPECT_EQ(promotion->checks, 1);
+    ASSERT_EQ(ads->requests.size(), 1u);
+    EXPECT_EQ(ads->requests[0].kind, static_cast<int>(INTERSTITIALTYPE::LevelStartInterstitial));
+    EXPECT_FALSE(ads->requests[0].date_check);
+
+    gui()->paused_btn_pressed();
+    gui()->game_is_ended(true);
+    ASSERT_EQ(ads->requests.size(), 3u);
+    EXPECT_EQ(ads->requests[1].kind, static_cast<int>(INTERSTITIALTYPE::PauseInterstitial));
+    EXPECT_EQ(ads->requests[2].kind, static_cast<int>(INTERSTITIALTYPE::LevelEndInterstitial));
 }
 
 }  // namespace
