@@ -17,6 +17,7 @@
 #include "race_ui/in_game_gui.h"
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
+#include "scenes/car_engine_sound.h"
 #include "scenes/race_keys.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
@@ -428,8 +429,9 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     countdown->one = content.sounds.one;
     countdown->go_go = content.sounds.go_go;
     if (content.sounds.music) {
-        auto* music =
-            scene.create_node("race_music")->add_script<AudioSource>(content.sounds.music);
+        SceneNode* music_node = scene.create_node("race_music");
+        auto* music = music_node->add_script<AudioSource>(content.sounds.music);
+        music_node->add_script<race_music>();
         music->set_loop(true);
         music->set_volume(GameManager1::isMusicMute ? 0.0f : GameManager1::music_volume);
         music->play_on_activate = true;
