@@ -135,7 +135,9 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
         const auto& files = content.levels[mode];
         const int last = files.empty() ? 0 : files.rbegin()->first;
         race.levels[mode].assign(last + 1, Template{});
-        for (const auto& [number, level] : files)
+        for (const auto& [number, file] : files) {
+            const LevelData& level =
+                file;  // a name lambdas can capture (clang 14 cannot take a binding)
             race.levels[mode][number] = race_level_template(
                 level.name.empty() ? level.file : level.name, level.env_num,
                 [level](SceneNode& root) {
@@ -144,16 +146,19 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                         wire_booster(root, *nodes.boosters[i], level.boosters[i]);
                     return LevelPoints{nodes.start, nodes.win_position};
                 });
+        }
     }
 
     const int last_car = content.cars.empty() ? 0 : content.cars.rbegin()->first;
     race.players.assign(last_car + 1, Template{});
-    for (const auto& [number, car] : content.cars)
+    for (const auto& [number, data] : content.cars) {
+        const CarData& car = data;
         race.players[number] =
             race_car_template("car_" + std::to_string(number), [car, hum](SceneNode& root) {
                 build_car_model(root, car);
                 if (hum) root.add_script<car_engine_sound>()->hum = hum;
             });
+    }
 
     const int last_env = content.environments.empty() ? 0 : content.environments.rbegin()->first;
     race.environments.assign(last_env + 1, RaceEnvironment{});
