@@ -33,7 +33,8 @@ protected:
     // Runs vorrakin with these arguments; `env` replaces the environment when given.
     ProgramRun run(const std::vector<std::string>& args,
                    const std::vector<std::string>* env = nullptr) {
-        testing::ProgramSetup setup{.scratch = folder_};
+        testing::ProgramSetup setup;
+        setup.scratch = folder_;
         if (env) setup.env = *env;
         return testing::run_program(args, setup);
     }
