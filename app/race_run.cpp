@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/demo_run.h"
 #include "app/flow_car_commands.h"
 #include "app/frontend.h"
 #include "app/options.h"
@@ -28,12 +29,6 @@ constexpr double kReportSeconds = 5.0;       // a progress line this often
 
 const char* list_name(int mode) {
     return mode == 2 ? "ramp" : mode == 3 ? "pro" : "normal";
-}
-
-std::string_view unlock_key(int mode) {
-    return mode == 2   ? keys::levels_rampmode_unlocked
-           : mode == 3 ? keys::levels_promode_unlocked
-                       : keys::levels_unlocked;
 }
 
 InGameGUI* race_gui(Engine& engine) {
@@ -94,14 +89,8 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
         if (engine.time().game_time - start_time > kRaceLimitSeconds &&
             (options.autopilot || options.frames))
             break;
-        if (options.autopilot && !driver && game_starter::is_Race_Begin) {
-            SceneNode* canvas_node = engine.find_with_tag(ControlCanvas::kTag);
-            VehicleController* car = find_player_car(engine);
-            if (canvas_node && car) {
-                driver = engine.create_node("autopilot")->add_script<Autopilot>();
-                driver->drive(*car, *canvas_node->get_script<ControlCanvas>(), find_course(engine));
-            }
-        }
+        if (options.autopilot && !driver && game_starter::is_Race_Begin)
+            driver = start_autopilot(engine);
         if (!frontend.run_frame(engine)) return 1;
     }
 
@@ -118,8 +107,8 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
     out << "race: level " << *options.race_level << " of the " << list_name(options.race_mode)
         << " list " << (gui->game_status ? "won" : "lost") << " after " << seconds
         << " s; coins paid " << (gui->game_status ? gui->level_coins : 0) << "; "
-        << unlock_key(options.race_mode) << " = "
-        << engine.prefs().get_int(unlock_key(options.race_mode)) << '\n';
+        << unlock_key_of_mode(options.race_mode) << " = "
+        << engine.prefs().get_int(unlock_key_of_mode(options.race_mode)) << '\n';
     return gui->game_status ? 0 : 1;
 }
 

@@ -5,11 +5,9 @@
 
 #include <memory>
 
-#include "app/flow_car_commands.h"
+#include "app/demo_run.h"
 #include "engine/engine.h"
 #include "engine/services/memory_pref_store.h"
-#include "engine/vehicle/autopilot.h"
-#include "engine/vehicle/control_canvas.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "scenes/all_scenes.h"
@@ -56,10 +54,7 @@ void BM_RaceFrameWithAutopilot(benchmark::State& state) {
     engine.find_with_tag("gamestarter")->get_script<game_starter>()->start_the_game();
     while (!game_starter::is_Race_Begin)
         engine.run_frame();
-    auto* driver = engine.create_node("autopilot")->add_script<Autopilot>();
-    driver->drive(*find_player_car(engine),
-                  *engine.find_with_tag(ControlCanvas::kTag)->get_script<ControlCanvas>(),
-                  find_course(engine));
+    start_autopilot(engine);
     int64_t frames = 0;
     for (auto _ : state) {
         engine.run_frame();
@@ -69,10 +64,7 @@ void BM_RaceFrameWithAutopilot(benchmark::State& state) {
             engine.find_with_tag("gamestarter")->get_script<game_starter>()->start_the_game();
             while (!game_starter::is_Race_Begin)
                 engine.run_frame();
-            driver = engine.create_node("autopilot")->add_script<Autopilot>();
-            driver->drive(*find_player_car(engine),
-                          *engine.find_with_tag(ControlCanvas::kTag)->get_script<ControlCanvas>(),
-                          find_course(engine));
+            start_autopilot(engine);
             state.ResumeTiming();
         }
     }

@@ -19,10 +19,6 @@ namespace vk {
 
 namespace {
 
-void show(const Ref<SceneNode>& node, bool shown) {
-    if (node) node->set_active(shown);
-}
-
 void write(const Ref<Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
@@ -99,6 +95,10 @@ const HandlerTable& InGameGUI::handler_table() {
          handler<&InGameGUI::refresh_values>("refresh_values"),
          handler<&InGameGUI::start_play>("start_play")});
     return table;
+}
+
+void InGameGUI::show(const Ref<SceneNode>& node, bool shown) {
+    if (node) node->set_active(shown);
 }
 
 // --- lifecycle ---

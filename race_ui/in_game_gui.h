@@ -131,6 +131,7 @@ public:
     void start_play();
 
 private:
+    static void show(const Ref<SceneNode>& node, bool shown);  // a missing panel is skipped
     TimedRoutine hide_xp_later();
     void revive_countdown();
     void play_button_sound(const char* sound);

@@ -11,28 +11,6 @@
 
 namespace vk {
 
-namespace {
-
-// The unlock key of a level list, or "" for a mode that has none.
-std::string_view unlock_key_of_mode(int mode) {
-    switch (mode) {
-        case 1:
-            return keys::levels_unlocked;
-        case 2:
-            return keys::levels_rampmode_unlocked;
-        case 3:
-            return keys::levels_promode_unlocked;
-        default:
-            return {};
-    }
-}
-
-void show(const Ref<SceneNode>& node, bool shown) {
-    if (node) node->set_active(shown);
-}
-
-}  // namespace
-
 void InGameGUI::calculate_scores() {
     Engine& game = engine();
     PrefStore& prefs = game.prefs();

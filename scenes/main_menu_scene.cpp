@@ -7,6 +7,7 @@
 #include "menus/loading_text.h"
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
+#include "scenes/loading_screen.h"
 #include "scenes/race_scene.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
@@ -39,12 +40,6 @@ public:
     }
 };
 
-std::string_view unlock_key(int mode) {
-    return mode == 1   ? keys::levels_unlocked
-           : mode == 2 ? keys::levels_rampmode_unlocked
-                       : keys::levels_promode_unlocked;
-}
-
 }  // namespace
 
 void build_main_menu_scene(Scene& scene, const RaceContent& content) {
@@ -68,7 +63,7 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
         const float x = (mode - 2) * 400.0f;
         ui_text(canvas, std::string("list_") + kLists[mode], anchor::centre, {x, 170}, {360, 60},
                 kLists[mode], 44.0f, TextAlign::MiddleCenter, palette::text);
-        const int unlocked = std::max(1, prefs.get_int(unlock_key(mode)));
+        const int unlocked = std::max(1, prefs.get_int(unlock_key_of_mode(mode)));
         const auto& levels = content.levels[mode];
         for (size_t level = 1; level < levels.size(); ++level) {
             const int row = static_cast<int>(level - 1) / 3;
@@ -83,22 +78,7 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
         }
     }
 
-    SceneNode* loading_canvas = scene.create_node("loading_canvas");
-    loading_canvas->add_script<Canvas>()->sort_order = 100;
-    SceneNode* loading = ui_fill(loading_canvas, "loading_obj");
-    loading->add_script<Image>()->color = {0.04f, 0.05f, 0.10f, 1.0f};
-    auto* screen = loading->add_script<loading_text>();
-    ui_text(loading, "loading_title", anchor::centre, {0, 60}, {800, 100}, "LOADING", 64.0f,
-            TextAlign::MiddleCenter, palette::gold);
-    screen->percentage_loaded =
-        ui_text(loading, "percentage_loaded", anchor::centre, {0, -40}, {300, 60}, "0%", 40.0f);
-    Image* bar =
-        ui_panel(loading, "loading_bar", anchor::centre, {0, -100}, {700, 28}, palette::good);
-    bar->fill_method = FillMethod::Horizontal;
-    bar->set_fill_amount(0.0f);
-    screen->loading_bar = bar;
-    loading->set_active(false);
-    menu->loading_obj = loading;
+    menu->loading_obj = build_loading_screen(scene);
 }
 
 }  // namespace vk

@@ -18,6 +18,7 @@
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
 #include "scenes/car_engine_sound.h"
+#include "scenes/loading_screen.h"
 #include "scenes/race_keys.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
@@ -354,26 +355,6 @@ void build_small_panels(SceneNode* canvas, InGameGUI& gui) {
               "ok_pressed");
 }
 
-void build_loading_screen(SceneNode* canvas, InGameGUI& gui) {
-    SceneNode* loading = full_panel(canvas, "loading_obj", {0.04f, 0.05f, 0.10f, 1.0f});
-    auto* screen = loading->add_script<loading_text>();
-    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "LOADING", 64.0f,
-            TextAlign::MiddleCenter, palette::gold);
-    screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {170, 80},
-                                     {100, 100}, ".", 64.0f, TextAlign::MiddleLeft, palette::gold);
-    ui_panel(loading, "loading_bar_back", anchor::centre, {0, -30}, {700, 28}, {1, 1, 1, 0.15f})
-        ->raycast_target = false;
-    Image* bar =
-        ui_panel(loading, "loading_bar", anchor::centre, {0, -30}, {700, 28}, palette::good);
-    bar->fill_method = FillMethod::Horizontal;
-    bar->raycast_target = false;
-    bar->set_fill_amount(0.0f);
-    screen->loading_bar = bar;
-    screen->percentage_loaded =
-        ui_text(loading, "percentage_loaded", anchor::centre, {0, -90}, {300, 60}, "0%", 40.0f);
-    gui.loading_obj = loading;
-}
-
 SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
     SceneNode* panel = ui_fill(canvas, "start_panel");
     panel->add_script<Image>()->color = {0, 0, 0, 0.25f};
@@ -442,9 +423,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     build_result_panels(canvas, *gui);
     build_small_panels(canvas, *gui);
 
-    SceneNode* loading_canvas = scene.create_node("loading_canvas");
-    loading_canvas->add_script<Canvas>()->sort_order = 100;
-    build_loading_screen(loading_canvas, *gui);
+    gui->loading_obj = build_loading_screen(scene);
 
     scene.create_node("race_keys")->add_script<race_keys>();
 

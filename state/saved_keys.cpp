@@ -179,4 +179,17 @@ std::vector<std::string> apply_first_run_values(PrefStore& store,
     return written;
 }
 
+std::string_view unlock_key_of_mode(int mode) {
+    switch (mode) {
+        case 1:
+            return keys::levels_unlocked;
+        case 2:
+            return keys::levels_rampmode_unlocked;
+        case 3:
+            return keys::levels_promode_unlocked;
+        default:
+            return {};
+    }
+}
+
 }  // namespace vk

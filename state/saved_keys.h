@@ -98,6 +98,9 @@ inline constexpr std::string_view stat_nos = "nos";
 
 }  // namespace keys
 
+// The unlock key of a level list (1 normal, 2 ramp, 3 pro), or "" for a mode that has none.
+std::string_view unlock_key_of_mode(int mode);
+
 // One plain (not composed) key and the kind it always holds.
 struct SavedKeyInfo {
     std::string_view name;

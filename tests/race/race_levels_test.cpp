@@ -2,10 +2,8 @@
 // start button to the complete panel, and the unlock it earns.
 #include <gtest/gtest.h>
 
-#include "app/flow_car_commands.h"
+#include "app/demo_run.h"
 #include "engine/ui/ui_query.h"
-#include "engine/vehicle/autopilot.h"
-#include "engine/vehicle/control_canvas.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "state/saved_keys.h"
@@ -50,10 +48,7 @@ TEST_P(RaceLevels, AutopilotWinsFromTheStartButtonAndOpensTheNextLevel) {
         frames(1);
     ASSERT_TRUE(game_starter::is_Race_Begin);
 
-    auto* driver = engine.create_node("autopilot")->add_script<Autopilot>();
-    driver->drive(*player_car(),
-                  *engine.find_with_tag(ControlCanvas::kTag)->get_script<ControlCanvas>(),
-                  find_course(engine));
+    ASSERT_NE(start_autopilot(engine), nullptr);
     for (int guard = 0; guard < 60 * 120 && !gui()->is_game_ended; ++guard)
         frames(1);
     ASSERT_TRUE(gui()->is_game_ended);

@@ -1,0 +1,34 @@
+#include "scenes/loading_screen.h"
+
+#include "engine/scene.h"
+#include "engine/ui/canvas.h"
+#include "menus/loading_text.h"
+#include "scenes/ui_build.h"
+
+namespace vk {
+
+SceneNode* build_loading_screen(Scene& scene) {
+    SceneNode* canvas = scene.create_node("loading_canvas");
+    canvas->add_script<Canvas>()->sort_order = 100;
+    SceneNode* loading = ui_fill(canvas, "loading_obj");
+    loading->add_script<Image>()->color = {0.04f, 0.05f, 0.10f, 1.0f};
+    loading->set_active(false);
+    auto* screen = loading->add_script<loading_text>();
+    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "LOADING", 64.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {170, 80},
+                                     {100, 100}, ".", 64.0f, TextAlign::MiddleLeft, palette::gold);
+    ui_panel(loading, "loading_bar_back", anchor::centre, {0, -30}, {700, 28}, {1, 1, 1, 0.15f})
+        ->raycast_target = false;
+    Image* bar =
+        ui_panel(loading, "loading_bar", anchor::centre, {0, -30}, {700, 28}, palette::good);
+    bar->fill_method = FillMethod::Horizontal;
+    bar->raycast_target = false;
+    bar->set_fill_amount(0.0f);
+    screen->loading_bar = bar;
+    screen->percentage_loaded =
+        ui_text(loading, "percentage_loaded", anchor::centre, {0, -90}, {300, 60}, "0%", 40.0f);
+    return loading;
+}
+
+}  // namespace vk
