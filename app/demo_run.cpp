@@ -12,6 +12,8 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "race_ui/in_game_gui.h"
+#include "state/game_data.h"
 
 namespace vk {
 
@@ -36,11 +38,22 @@ Autopilot* start_autopilot(Engine& engine) {
     return autopilot;
 }
 
-void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& out) {
-    out << "demo: " << frames << " frames" << (engine.fixed_step() ? ", fixed step" : "") << '\n';
+int run_demo(Engine& engine, Frontend& frontend, std::optional<int64_t> frame_limit,
+             std::ostream& out) {
+    // The start scene is in place after the first frame: a race plays to its outcome unless a
+    // number of frames was asked for.
+    if (!frontend.run_frame(engine)) return 1;
+    const bool race = race_gui(engine) != nullptr;
+    const int64_t frames = frame_limit.value_or(race ? kDemoRaceFrameLimit : kDemoFrames);
+    if (frame_limit || !race)
+        out << "demo: " << frames << " frames";
+    else
+        out << "demo: a race, played to its outcome";
+    out << (engine.fixed_step() ? ", fixed step" : "") << '\n';
     size_t lines_seen = Log::lines().size();
     std::string scene = engine.active_scene_name();
-    int64_t done = 0;
+    int64_t done = 1;
+    double race_start = engine.time().game_time;
     Ref<Autopilot> autopilot;
     Ref<VehicleController> car;
     double next_report = 1.0;
@@ -50,7 +63,10 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
         const double now = engine.time().game_time;
         if (!autopilot && !car) {
             // A race waits for its start button, then for the countdown.
-            if (press_race_start(engine)) print_at(out, now, "start pressed");
+            if (press_race_start(engine)) {
+                print_at(out, now, "start pressed");
+                race_start = now;
+            }
             Autopilot* started = ready_to_drive(engine) ? start_autopilot(engine) : nullptr;
             if (started) {
                 autopilot = started;
@@ -72,9 +88,14 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
             print_at(out, now, "the autopilot reached the end of the course");
             frames_after_finish = 0;
         }
-        // A race finishes in slow motion before its panel shows: give it the time.
-        const int settle_frames = engine.find_with_tag("gamestarter") ? 150 : 60;
-        if (frames_after_finish >= 0 && ++frames_after_finish > settle_frames) {
+        // A race ends with its result panel; a course of another scene once the car is there.
+        if (race) {
+            InGameGUI* gui = race_gui(engine);
+            if (!gui || gui->is_game_ended) {
+                ++done;
+                break;
+            }
+        } else if (frames_after_finish >= 0 && ++frames_after_finish > 60) {
             ++done;
             break;
         }
@@ -82,6 +103,8 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
         if (lines.size() < lines_seen) lines_seen = 0;  // the log dropped its oldest half
         for (; lines_seen < lines.size(); ++lines_seen) {
             const LogLine& line = lines[lines_seen];
+            // The game's debug lines are for developers: --verbose or --debug-build.
+            if (line.level == LogLevel::Info && !Log::verbose()) continue;
             const char* level = line.level == LogLevel::Error     ? "error: "
                                 : line.level == LogLevel::Warning ? "warning: "
                                                                   : "";
@@ -92,6 +115,17 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
             print_at(out, now, "scene " + quoted_for_message(scene));
         }
     }
+    int status = 0;
+    if (InGameGUI* gui = race ? race_gui(engine) : nullptr; gui && gui->is_game_ended) {
+        frontend.run_frame(engine);  // the result panel on screen
+        out << race_result_line(engine, *gui, game_data::get_Instance()->mode_is,
+                                engine.time().game_time - race_start)
+            << '\n';
+        status = gui->game_status ? 0 : 1;
+    } else if (race && !frame_limit) {
+        print_at(out, engine.time().game_time, "the race had not ended");
+        status = 1;
+    }
     out << "texts on screen:";
     for (const std::string& text : active_texts(engine))
         out << ' ' << quoted_for_message(text);
@@ -99,6 +133,7 @@ void run_demo(Engine& engine, Frontend& frontend, int64_t frames, std::ostream& 
     std::snprintf(summary, sizeof summary, "\nran %lld frames: %.2f s of game time\n",
                   static_cast<long long>(done), engine.time().game_time);
     out << summary;
+    return status;
 }
 
 }  // namespace vk

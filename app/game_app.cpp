@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <cstdlib>
+
 #include "app/audio/mixer_audio_output.h"
 #include "app/benchmark_run.h"
 #include "app/check_content.h"
@@ -9,6 +11,7 @@
 #include "app/paths.h"
 #include "app/race_run.h"
 #include "app/scene_dump.h"
+#include "app/window/system_chatter.h"
 #include "app/window/window_frontend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -19,8 +22,18 @@
 
 namespace vk {
 
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
 std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note) {
-    if (!options.headless) {
+    if (!options.headless && !display_available()) {
+        // Without this SDL tries its other video drivers: a window nobody sees, and their chatter.
+        *note = "vorrakin: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless";
+    } else if (!options.headless) {
+        route_system_chatter_to_log();
         WindowFrontendSettings settings;
         settings.window = {
             .width = options.width, .height = options.height, .fullscreen = options.fullscreen};
@@ -59,6 +72,9 @@ std::string scene_list(const Engine& engine) {
 int GameApp::run() {
     // A check of the content files runs no scene and touches no progress.
     if (options_.check_content) return check_content(options_.data_dir, out_);
+    // A race nobody watches runs flat out in whole 1/60 s frames.
+    if (options_.race_level && (options_.headless || !display_available()))
+        options_.fixed_step = true;
 
     // The store outlives the engine: scripts may still save in their destroy hooks.
     OpenedPrefStore progress;
@@ -93,6 +109,7 @@ int GameApp::run() {
     progress = open_progress(options_);
     if (!progress.message.empty()) err_ << "vorrakin: " << progress.message << '\n';
     Log::set_echo(!options_.demo && !options_.race_level);
+    Log::set_verbose(options_.verbose);
     engine.services().prefs = progress.store.get();
 
     std::string note;
@@ -109,11 +126,19 @@ int GameApp::run() {
             err_ << "vorrakin: no sound: " << why_not << '\n';
     }
 
-    engine.load_scene(options_.start_scene);
     int status = 0;
+    if ((flow || options_.demo) && options_.race_level) {
+        // A flow or the demo starts where the level list would have left the player: in the
+        // race, before its start button.
+        if (!open_race(engine, *frontend, *options_.race_level, options_.race_mode, err_)) return 1;
+        const std::string note = stand_in_note(engine, *options_.race_level, options_.race_mode);
+        if (!note.empty()) out_ << "race: " << note << '\n';
+    } else {
+        engine.load_scene(options_.start_scene);
+        // A flow starts where a player would: with the start scene on screen.
+        if (flow) frontend->run_frame(engine);
+    }
     if (flow) {
-        // The flow starts where a player would: with the start scene on screen.
-        frontend->run_frame(engine);
         FlowResult result = FlowRunner(engine, *frontend, commands).run(*flow);
         status = result.exit_code;
         if (status == kFlowPassed)
@@ -121,12 +146,12 @@ int GameApp::run() {
                  << result.frames_run << " frames)\n";
         else
             err_ << result.message << '\n';
+    } else if (options_.demo) {
+        status = run_demo(engine, *frontend, options_.frames, out_);
     } else if (options_.race_level) {
         status = run_race(engine, *frontend, options_, out_, err_);
     } else if (options_.benchmark) {
         run_benchmark(engine, *frontend, options_.frames.value_or(kBenchmarkFrames), out_);
-    } else if (options_.demo) {
-        run_demo(engine, *frontend, options_.frames.value_or(kDemoFrames), out_);
     } else {
         for (int64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame)
             if (!frontend->run_frame(engine)) break;

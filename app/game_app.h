@@ -29,6 +29,9 @@ private:
     std::ostream& err_;
 };
 
+// DISPLAY or WAYLAND_DISPLAY names a display to open a window on.
+bool display_available();
+
 // The front-end the options ask for: the window unless --headless, and headless when no window can
 // be opened here, with *note saying why in one line.
 std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note);

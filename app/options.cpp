@@ -26,7 +26,9 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     app.add_option("--data", options.data_dir, "Content folder: levels, cars, languages")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
-    app.add_flag("--debug-build", options.debug_build, "Turn on the debug-build behaviour");
+    app.add_flag("--debug-build", options.debug_build,
+                 "Turn on the debug-build behaviour (and --verbose)");
+    app.add_flag("--verbose", options.verbose, "Print the game's debug log on the terminal");
     app.add_flag("--windowed", options.windowed, "Open a window");
     app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
     app.add_option("--width", options.width, "Window width in pixels")
@@ -55,7 +57,9 @@ OptionsResult parse_options(int argc, const char* const* argv) {
                  "Check every content file in the data folder, list the problems and exit");
     int race_level = 0;
     auto* race_option =
-        app.add_option("--race", race_level, "Play one level (1..27) and print the outcome")
+        app.add_option("--race", race_level,
+                       "Play one level (1..27) and print the outcome; with --flow, run the flow "
+                       "in that race")
             ->type_name("LEVEL")
             ->check(CLI::Range(1, 27));
     std::string mode = "normal";
@@ -120,13 +124,17 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         return refuse("--mode: '" + mode + "' is not a level list (normal, ramp or pro)");
     }
     if (race_option->count() > 0) {
-        if (flow_option->count() > 0 || options.demo || options.benchmark)
-            return refuse("--race cannot be used with --flow, --demo or --benchmark");
+        if (options.benchmark) return refuse("--race cannot be used with --benchmark");
         options.race_level = race_level;
     }
     if (options.autopilot && !options.race_level) return refuse("--autopilot needs --race");
+    if (options.autopilot && flow_option->count() > 0)
+        return refuse(
+            "--autopilot cannot be used with --flow: the flow drives (its autopilot "
+            "command)");
     if (frames_option->count() > 0) options.frames = frames;
     if (options.demo) options.headless = true;
+    if (options.debug_build) options.verbose = true;
     if (options.benchmark) {
         // The same run every time, measured flat out.
         options.fixed_step = true;

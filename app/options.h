@@ -30,6 +30,7 @@ struct Options {
     std::optional<int> race_level;  // play this level of `race_mode`'s list, print the result
     int race_mode = 1;              // 1 normal, 2 ramp, 3 pro
     bool autopilot = false;         // the autopilot drives the --race car
+    bool verbose = false;           // the game's debug log on the terminal
 };
 
 struct OptionsResult {

@@ -31,12 +31,12 @@ const char* list_name(int mode) {
     return mode == 2 ? "ramp" : mode == 3 ? "pro" : "normal";
 }
 
+}  // namespace
+
 InGameGUI* race_gui(Engine& engine) {
     SceneNode* node = engine.find_with_tag("ingamegui");
     return node ? node->get_script<InGameGUI>() : nullptr;
 }
-
-}  // namespace
 
 bool press_race_start(Engine& engine) {
     Button* start = find_bound_button(engine, "game_starter", "start_the_game", {});
@@ -47,25 +47,53 @@ bool ready_to_drive(Engine& engine) {
     return !engine.find_with_tag("gamestarter") || game_starter::is_Race_Begin;
 }
 
-int run_race(Engine& engine, Frontend& frontend, const Options& options, std::ostream& out,
-             std::ostream& err) {
+bool open_race(Engine& engine, Frontend& frontend, int level, int mode, std::ostream& err) {
     // What the start-up scene would have written on the way to the menus.
     apply_startup_first_run_values(engine);
-    GameManager::level_no = *options.race_level;
-    game_data::get_Instance()->mode_is = options.race_mode;
+    GameManager::level_no = level;
+    game_data::get_Instance()->mode_is = mode;
     engine.load_scene("2");
     for (int i = 0; i < 3; ++i)
-        if (!frontend.run_frame(engine)) return 1;
-
-    InGameGUI* gui = race_gui(engine);
-    if (!gui) {
+        if (!frontend.run_frame(engine)) return false;
+    if (!race_gui(engine)) {
         err << "vorrakin: the race scene did not start\n";
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int played_level(Engine& engine) {
+    SceneNode* node = engine.find_with_tag("gamestarter");
+    game_starter* starter = node ? node->get_script<game_starter>() : nullptr;
+    return starter ? starter->level_no : 0;
+}
+
+std::string stand_in_note(Engine& engine, int asked_level, int mode) {
+    const int played = played_level(engine);
+    if (played == 0 || played == asked_level) return "";
+    return "level " + std::to_string(asked_level) + " is not in the " + list_name(mode) +
+           " list; level " + std::to_string(played) + " was played instead";
+}
+
+std::string race_result_line(Engine& engine, const InGameGUI& gui, int mode, double seconds) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", seconds);
+    return "race: level " + std::to_string(played_level(engine)) + " of the " + list_name(mode) +
+           " list " + (gui.game_status ? "won" : "lost") + " after " + time + " s; coins paid " +
+           std::to_string(gui.game_status ? gui.level_coins : 0) + "; " +
+           std::string(unlock_key_of_mode(mode)) + " = " +
+           std::to_string(engine.prefs().get_int(unlock_key_of_mode(mode)));
+}
+
+int run_race(Engine& engine, Frontend& frontend, const Options& options, std::ostream& out,
+             std::ostream& err) {
+    if (!open_race(engine, frontend, *options.race_level, options.race_mode, err)) return 1;
     if (!options.autopilot && !frontend.has_window()) {
         err << "vorrakin: nobody drives a headless race: add --autopilot\n";
         return kBadUsage;
     }
+    const std::string note = stand_in_note(engine, *options.race_level, options.race_mode);
+    if (!note.empty()) out << "race: " << note << '\n';
 
     Ref<Autopilot> driver;
     if (options.autopilot) {
@@ -84,7 +112,7 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
                 out << line << std::flush;
             }
         }
-        gui = race_gui(engine);
+        InGameGUI* gui = race_gui(engine);
         if (!gui || gui->is_game_ended) break;
         if (engine.time().game_time - start_time > kRaceLimitSeconds &&
             (options.autopilot || options.frames))
@@ -94,21 +122,16 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
         if (!frontend.run_frame(engine)) return 1;
     }
 
-    gui = race_gui(engine);
+    InGameGUI* gui = race_gui(engine);
     if (!gui || !gui->is_game_ended) {
-        err << "vorrakin: level " << *options.race_level << " of the "
+        err << "vorrakin: level " << played_level(engine) << " of the "
             << list_name(options.race_mode) << " list did not end within "
             << static_cast<int>(kRaceLimitSeconds) << " s of game time\n";
         return 1;
     }
     frontend.run_frame(engine);  // the result panel on screen
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().game_time - start_time);
-    out << "race: level " << *options.race_level << " of the " << list_name(options.race_mode)
-        << " list " << (gui->game_status ? "won" : "lost") << " after " << seconds
-        << " s; coins paid " << (gui->game_status ? gui->level_coins : 0) << "; "
-        << unlock_key_of_mode(options.race_mode) << " = "
-        << engine.prefs().get_int(unlock_key_of_mode(options.race_mode)) << '\n';
+    out << race_result_line(engine, *gui, options.race_mode, engine.time().game_time - start_time)
+        << '\n';
     return gui->game_status ? 0 : 1;
 }
 

@@ -24,8 +24,11 @@ public:
     static bool contains(std::string_view exact_text);
     static void clear();
 
-    // Echo new lines to stderr (the app turns this on; tests keep it quiet).
+    // Echo new warnings and errors to stderr (the app turns this on; tests keep it quiet). The
+    // debug lines are echoed too only when verbose (--verbose or --debug-build).
     static void set_echo(bool echo);
+    static void set_verbose(bool verbose);
+    static bool verbose();
 
 private:
     static void add(LogLevel level, std::string_view text);

@@ -15,4 +15,4 @@ fi
 echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo race." >&2
 demo_progress=$(mktemp -d)
 trap 'rm -rf "$demo_progress"' EXIT
-./build/release/vorrakin --headless --demo --scene 2 --prefs "$demo_progress/progress.db" "$@"
+./build/release/vorrakin --headless --demo --race 1 --prefs "$demo_progress/progress.db" "$@"

@@ -195,12 +195,75 @@ TEST_F(AppBinary, DumpSceneAndDemo) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.out.find("scene 'flow_lab'"), std::string::npos);
 
+    // The game's debug lines reach the terminal only when asked for.
     ProgramRun demo = run(
         {"--demo", "--fixed-step", "--prefs", prefs(), "--scene", "flow_lab", "--frames", "90"});
     EXPECT_EQ(demo.status, 0) << demo.err;
-    EXPECT_NE(demo.out.find("lab_timer: one second"), std::string::npos) << demo.out;
+    EXPECT_EQ(demo.out.find("lab_timer: one second"), std::string::npos) << demo.out;
     EXPECT_NE(demo.out.find("\"timer done\""), std::string::npos) << demo.out;
     EXPECT_NE(demo.out.find("ran 90 frames"), std::string::npos) << demo.out;
+    for (const char* flag : {"--verbose", "--debug-build"}) {
+        ProgramRun verbose = run({"--demo", "--fixed-step", "--prefs", prefs(), "--scene",
+                                  "flow_lab", "--frames", "90", flag});
+        EXPECT_NE(verbose.out.find("lab_timer: one second"), std::string::npos) << flag;
+    }
+}
+
+// The demo a newcomer gets without a display: the whole race, ending as --race ends.
+TEST_F(AppBinary, TheRaceDemoPlaysToItsOutcome) {
+    ProgramRun demo =
+        run({"--headless", "--demo", "--race", "1", "--fixed-step", "--prefs", prefs()});
+    EXPECT_EQ(demo.status, 0) << demo.err;
+    EXPECT_NE(demo.out.find("race: level 1 of the normal list won after "), std::string::npos)
+        << demo.out;
+    EXPECT_NE(demo.out.find("; levels_unlocked = 2\n"), std::string::npos) << demo.out;
+    // The race's own debug lines stay in the log.
+    EXPECT_EQ(demo.out.find("1111"), std::string::npos) << demo.out;
+    EXPECT_EQ(demo.out.find("eulerAngles"), std::string::npos) << demo.out;
+}
+
+// A level number the list does not have plays another level, and the output says which.
+TEST_F(AppBinary, RaceSaysWhichLevelWasPlayedInstead) {
+    ProgramRun race = run({"--headless", "--prefs", prefs(), "--race", "9", "--autopilot"});
+    EXPECT_EQ(race.status, 0) << race.err;
+    const std::string says = "race: level 9 is not in the normal list; level ";
+    const size_t note = race.out.find(says);
+    const size_t end = race.out.find(" was played instead\n");
+    ASSERT_NE(note, std::string::npos) << race.out;
+    ASSERT_NE(end, std::string::npos) << race.out;
+    const std::string played = race.out.substr(note + says.size(), end - note - says.size());
+    EXPECT_NE(race.out.find("race: level " + played + " of the normal list won"), std::string::npos)
+        << race.out;
+    EXPECT_EQ(race.out.find("level 9 of the normal list"), std::string::npos) << race.out;
+
+    for (const char* level : {"0", "-1", "28"}) {
+        ProgramRun refused = run({"--headless", "--race", level, "--autopilot"});
+        EXPECT_EQ(refused.status, 2) << level;
+        EXPECT_NE(refused.err.find("--race"), std::string::npos) << refused.err;
+    }
+}
+
+// No DISPLAY and no WAYLAND_DISPLAY: one line says so, and the race runs headless, unpaced.
+TEST_F(AppBinary, NoDisplayRunsHeadlessAndSaysSoInOneLine) {
+    const std::vector<std::string> env{"HOME=" + folder_.string(), "PATH=/usr/bin:/bin"};
+    ProgramRun race = run({"--prefs", prefs(), "--race", "1", "--autopilot"}, &env);
+    EXPECT_EQ(race.status, 0) << race.err;
+    EXPECT_EQ(race.err,
+              "vorrakin: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n");
+    EXPECT_NE(race.out.find("race: level 1 of the normal list won"), std::string::npos) << race.out;
+}
+
+// A flow may start in a chosen race, before its start button, as the level list leaves it.
+TEST_F(AppBinary, AFlowStartsInTheChosenRace) {
+    ProgramRun result =
+        run({"--headless", "--fixed-step", "--prefs", prefs(), "--race", "2", "--mode", "pro",
+             "--flow", std::string(VK_TEST_FLOWS_DIR) + "/race_chosen_level.flow"});
+    EXPECT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_NE(result.out.find("race_chosen_level.flow: passed"), std::string::npos) << result.out;
+
+    ProgramRun with_autopilot = run({"--headless", "--race", "2", "--autopilot", "--flow",
+                                     std::string(VK_TEST_FLOWS_DIR) + "/race_chosen_level.flow"});
+    EXPECT_EQ(with_autopilot.status, 2);
 }
 
 // --check-content on the game's own data, and on a folder with a broken level in it.

@@ -114,6 +114,10 @@ TEST_F(WindowBinary, TheTestTrackPlaysInTheWindowAndItsPicturesShowIt) {
     const ProgramRun result = run(flow_args(checked_in_flow("window_car_lab.flow")));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err.find("running headless"), std::string::npos) << result.err;
+    // SDL's and ALSA's own diagnostics go to the debug log; the terminal has only ours.
+    std::istringstream lines(result.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.rfind("vorrakin: ", 0), 0u) << line;
 
     const char* names[] = {"car_lab_start.png", "car_lab_jump.png", "car_lab_finish.png"};
     std::vector<Picture> pictures;
