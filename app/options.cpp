@@ -6,13 +6,14 @@
 
 #include "app/benchmark_run.h"
 #include "app/flow_commands.h"
+#include "app/paths.h"
 
 namespace vk {
 
 OptionsResult parse_options(int argc, const char* const* argv) {
     OptionsResult result;
     Options& options = result.options;
-    options.data_dir = VK_SOURCE_DATA_DIR;
+    options.data_dir = default_data_dir();
 
     CLI::App app{"Vorrakin: stunt-car racing.", "vorrakin"};
     app.set_version_flag("--version", std::string("vorrakin ") + VK_VERSION,

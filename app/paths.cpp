@@ -29,4 +29,18 @@ std::optional<std::filesystem::path> default_progress_path() {
     return default_progress_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::filesystem::path default_data_dir(const std::filesystem::path& program) {
+    std::error_code error;
+    const std::filesystem::path installed =
+        program.parent_path().parent_path() / "share" / "vorrakin";
+    if (!program.empty() && std::filesystem::is_directory(installed / "levels", error))
+        return installed;
+    return VK_SOURCE_DATA_DIR;
+}
+
+std::filesystem::path default_data_dir() {
+    std::error_code error;
+    return default_data_dir(std::filesystem::read_symlink("/proc/self/exe", error));
+}
+
 }  // namespace vk

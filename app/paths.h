@@ -15,4 +15,10 @@ std::optional<std::filesystem::path> default_progress_path(const char* xdg_data_
 // The same, read from this process's environment.
 std::optional<std::filesystem::path> default_progress_path();
 
+// The content folder beside an installed program (`<prefix>/bin/vorrakin` reads
+// `<prefix>/share/vorrakin`), when it is there; else the source tree's data/, for a program run
+// from its build folder.
+std::filesystem::path default_data_dir(const std::filesystem::path& program);
+std::filesystem::path default_data_dir();  // for this process
+
 }  // namespace vk

@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl-dev xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
     clang libclang-rt-14-dev
+    desktop-file-utils appstream
 )
 
 missing=()

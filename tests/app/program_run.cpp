@@ -32,7 +32,7 @@ ProgramRun run_program(const std::vector<std::string>& args, const ProgramSetup&
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (setup.work_dir) posix_spawn_file_actions_addchdir_np(&actions, setup.work_dir->c_str());
 
-    std::vector<std::string> words{VK_BINARY_PATH};
+    std::vector<std::string> words{setup.program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& word : words)
@@ -46,11 +46,11 @@ ProgramRun run_program(const std::vector<std::string>& args, const ProgramSetup&
 
     ProgramRun result;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VK_BINARY_PATH, &actions, nullptr, argv.data(),
-                                    setup.env ? envp.data() : environ);
+    const int spawned = posix_spawnp(&pid, setup.program.c_str(), &actions, nullptr, argv.data(),
+                                     setup.env ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << VK_BINARY_PATH;
+        ADD_FAILURE() << "cannot start " << setup.program;
         return result;
     }
     int wait_status = 0;

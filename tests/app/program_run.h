@@ -19,6 +19,7 @@ struct ProgramSetup {
     std::filesystem::path scratch;                  // stdout and stderr are kept here
     std::optional<std::vector<std::string>> env;    // replaces the environment when given
     std::optional<std::filesystem::path> work_dir;  // where it runs (screenshots land there)
+    std::string program = VK_BINARY_PATH;           // another program: a path, or a name on PATH
 };
 
 ProgramRun run_program(const std::vector<std::string>& args, const ProgramSetup& setup);
