@@ -217,7 +217,7 @@ void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, const P
     if (button && button->disabled_look()) color.a *= 0.55f;
     if (color.a <= 0.0f) return;
     // Button captions and titles read better bold.
-    ImFont* font = fonts.pick(pixels, button != nullptr || pixels >= 30.0f);
+    ImFont* font = fonts.pick(pixels, button != nullptr || pixels >= 30.0f, text.text);
     const UiRect& rect = place.rect;
     const auto lines = wrap_lines(text.text, font, pixels, rect.size().x);
     const float line_height = pixels * 1.1f;

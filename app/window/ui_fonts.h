@@ -1,11 +1,15 @@
 // UiFonts: the Dear ImGui context the UI is drawn with, and its fonts — DejaVu Sans and Sans Bold
-// baked at a few sizes, with Latin, arrows and the Arabic letters and presentation forms (texts
-// come already shaped). A text is drawn with the nearest baked size at or above its own, so big
-// titles stay sharp and small labels are not blurred by shrinking a big glyph.
+// baked at 18 and 36 px with Latin, arrows and the Arabic presentation forms (texts come already
+// shaped), plus a 64 px title face with Latin only. A text is drawn with the nearest baked size at
+// or above its own, so small labels are not blurred by shrinking a big glyph; bigger texts are
+// scaled up from the largest face that has all their letters. The atlas is one channel: a quarter
+// of the memory of the RGBA one ImGui's renderer would make.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImFont;
@@ -17,25 +21,37 @@ public:
     static constexpr const char* kRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-    // Makes the ImGui context and its GL3 drawing; a missing font file falls back to ImGui's own
-    // font (Latin only), with the reason in note().
+    // Makes the ImGui context, its GL3 drawing and the font texture (a GL context must be
+    // current); a missing font file falls back to ImGui's own font (Latin only), with the reason
+    // in note().
     UiFonts();
     ~UiFonts();
     UiFonts(const UiFonts&) = delete;
     UiFonts& operator=(const UiFonts&) = delete;
 
-    // The font to draw `pixels`-high text with.
-    ImFont* pick(float pixels, bool bold) const;
+    // The font to draw `text`, `pixels` high, with.
+    ImFont* pick(float pixels, bool bold, std::string_view text = {}) const;
     const std::string& note() const { return note_; }
+
+    // The font texture's size in pixels (one byte each).
+    int atlas_width() const { return atlas_width_; }
+    int atlas_height() const { return atlas_height_; }
 
 private:
     struct Baked {
         float pixels;
         bool bold;
+        bool latin_only;  // the title face: no arrows, shapes or Arabic
         ImFont* font;
     };
     std::vector<Baked> baked_;
     std::string note_;
+    uint32_t texture_ = 0;
+    int atlas_width_ = 0;
+    int atlas_height_ = 0;
 };
+
+// True when every letter of `text` (UTF-8) is in the title face's Latin ranges.
+bool latin_only(std::string_view text);
 
 }  // namespace vk
