@@ -2,6 +2,8 @@
 // everything else still loads; checks across files (folder mode, environment, duplicates) hold.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 
@@ -141,6 +143,44 @@ TEST_F(LoadContentTest, MissingFoldersAreProblemsNotCrashes) {
     const Content partial = load_content(dir);
     EXPECT_TRUE(has_problem(partial, "levels/pro", "", "folder is missing")) << listed(partial);
     EXPECT_EQ(partial.cars.size(), 1u);
+}
+
+TEST_F(LoadContentTest, KeyGivenTwiceIsAProblemOfItsOwnFile) {
+    // The second "number" would win and clash with car_1.json, which has done nothing wrong.
+    const std::string car_2 = test::sample_car().dump();
+    write("cars/car_2.json", "{\"number\":2," + car_2.substr(1));
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "cars/car_2.json", "number", "duplicate key"))
+        << listed(content);
+    EXPECT_EQ(content.problems.size(), 1u) << listed(content);
+    EXPECT_EQ(content.cars.size(), 1u);
+}
+
+TEST_F(LoadContentTest, BytesAfterTheObjectAreAProblemEvenBehindAZeroByte) {
+    write("cars/car_2.json", test::sample_car().dump() + std::string("\0 garbage {{{", 13));
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "cars/car_2.json", "", "zero byte")) << listed(content);
+    EXPECT_EQ(content.problems.size(), 1u) << listed(content);
+}
+
+TEST_F(LoadContentTest, UnreadableEntriesAreProblemsOfTheirOwn) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    fs::create_symlink("level_04.json", dir / "levels/normal/level_04.json");  // a loop
+    fs::create_symlink(dir / "nowhere.json", dir / "levels/normal/level_05.json");
+    // A FIFO opened for reading waits for a writer for ever: it must never be opened.
+    ASSERT_EQ(mkfifo((dir / "levels/normal/level_06.json").c_str(), 0600), 0);
+    fs::create_directory(dir / "levels/normal/level_07.json");
+    fs::create_symlink("car_1.json", dir / "cars/car_9.json");  // a good link is read as its file
+
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "level_04.json", "", "cannot read")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "level_05.json", "", "links to nothing")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "level_06.json", "", "not a file")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "level_07.json", "", "not a file")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "car_9.json", "number", "already given")) << listed(content);
+    EXPECT_EQ(content.problems.size(), 5u) << listed(content);
+    EXPECT_NE(content.level(1, 1), nullptr);
+    EXPECT_EQ(content.files_read, 8);
 }
 
 }  // namespace
