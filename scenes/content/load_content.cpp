@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kLevelFolders[] = {"", "normal", "ramp", "pro"};  // by mode
+
 struct Reader {
     const fs::path& data_dir;
     Content& content;
@@ -161,10 +163,19 @@ Content load_content(const std::filesystem::path& data_dir) {
     // Levels refer to environments and cars, so those come first.
     reader.environments();
     reader.cars();
-    reader.levels(1, "normal");
-    reader.levels(2, "ramp");
-    reader.levels(3, "pro");
+    for (int mode = 1; mode <= kLevelModes; ++mode)
+        reader.levels(mode, kLevelFolders[mode]);
+    if (content.cars.empty())
+        content.missing.push_back("no playable car in " + (data_dir / "cars").generic_string());
+    if (content.levels[1].empty() && content.levels[2].empty() && content.levels[3].empty())
+        content.missing.push_back("no playable level in " + (data_dir / "levels").generic_string());
     return content;
+}
+
+std::string missing_levels_of(const Content& content, const std::filesystem::path& data_dir,
+                              int mode) {
+    if (mode < 1 || mode > kLevelModes || !content.levels[mode].empty()) return "";
+    return "no playable level in " + (data_dir / "levels" / kLevelFolders[mode]).generic_string();
 }
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "scenes/content/load_content.h"
@@ -181,6 +182,48 @@ TEST_F(LoadContentTest, UnreadableEntriesAreProblemsOfTheirOwn) {
     EXPECT_EQ(content.problems.size(), 5u) << listed(content);
     EXPECT_NE(content.level(1, 1), nullptr);
     EXPECT_EQ(content.files_read, 8);
+}
+
+TEST_F(LoadContentTest, SaysWhenNothingIsLeftToRace) {
+    const std::string no_car = "no playable car in " + (dir / "cars").generic_string();
+    const std::string no_level = "no playable level in " + (dir / "levels").generic_string();
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        {"a car and a level", [](const fs::path&) {}, {}},
+        {"no car files", [](const fs::path& d) { fs::remove(d / "cars/car_1.json"); }, {no_car}},
+        {"the only car refused",
+         [](const fs::path& d) { std::ofstream(d / "cars/car_1.json") << "{"; },
+         {no_car}},
+        {"no level files",
+         [](const fs::path& d) { fs::remove(d / "levels/normal/level_01.json"); },
+         {no_level}},
+        {"a level in the pro list only",
+         [](const fs::path& d) {
+             fs::rename(d / "levels/normal/level_01.json", d / "levels/pro/level_01.json");
+             json level = json::parse(std::ifstream(d / "levels/pro/level_01.json"));
+             level["mode"] = 3;
+             std::ofstream(d / "levels/pro/level_01.json") << level.dump();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"cars", "levels/normal", "levels/pro"})
+            for (const auto& entry : fs::directory_iterator(dir / folder))
+                fs::remove(entry.path());
+        json level = test::sample_level();
+        level["mode"] = 1;
+        level.erase("ai_cars");  // a level of its own, needing no car
+        write("levels/normal/level_01.json", level.dump());
+        write("cars/car_1.json", test::sample_car().dump());
+        c.change(dir);
+        const Content content = load_content(dir);
+        EXPECT_EQ(content.missing, c.missing) << listed(content);
+    }
 }
 
 }  // namespace
