@@ -7,7 +7,8 @@
 
 namespace vk {
 
-// Prints the problems and "content: N files, M problems"; 0 when clean, 1 when not.
+// Prints the problems, what leaves nothing to race ("no playable car in data/cars") and
+// "content: N files, M problems"; 0 when clean, 1 when not.
 int check_content(const std::filesystem::path& data_dir, std::ostream& out);
 
 }  // namespace vk

@@ -86,6 +86,15 @@ int GameApp::run() {
     const Content content = load_content(options_.data_dir);
     for (const ContentProblem& problem : content.problems)
         err_ << "vorrakin: content: " << problem.message() << '\n';
+    for (const std::string& line : content.missing)
+        err_ << "vorrakin: " << line << '\n';
+    if (options_.race_level) {
+        // A race with no car or no level would only run out its time limit.
+        const std::string no_list =
+            missing_levels_of(content, options_.data_dir, options_.race_mode);
+        if (!no_list.empty() && content.missing.empty()) err_ << "vorrakin: " << no_list << '\n';
+        if (!no_list.empty() || !content.missing.empty()) return 1;
+    }
     register_race_scenes(
         engine, std::make_shared<const RaceContent>(race_content_from(content, options_.data_dir)));
     if (!engine.has_scene(options_.start_scene)) {

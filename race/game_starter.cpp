@@ -76,9 +76,20 @@ void game_starter::on_create() {
         prefs.set_int(keys::weapon_sel_1, 1);
         playerCarNum = 1;
     }
-    // A stored car number the garage no longer has drives car 1 (the key is left as it is).
-    if (playerCarNum >= static_cast<int>(players.size()) || !players[playerCarNum])
-        playerCarNum = 1;
+    // A stored car number the garage no longer has (or whose file was refused) drives the
+    // lowest-numbered car there is; the key is left as it is. With no car at all nothing spawns
+    // and the race never starts.
+    if (playerCarNum >= static_cast<int>(players.size()) || !players[playerCarNum]) {
+        const int asked = playerCarNum;
+        playerCarNum = 0;
+        for (int car = 1; car < static_cast<int>(players.size()) && !playerCarNum; ++car)
+            if (players[car]) playerCarNum = car;
+        if (playerCarNum)
+            Log::error("game_starter: car " + std::to_string(asked) + " cannot be driven; car " +
+                       std::to_string(playerCarNum) + " instead");
+        else
+            Log::error("game_starter: no playable car; the race cannot start");
+    }
 
     if (level_no >= 1 && level_no <= last && levels[level_no]) {
         level = spawn(levels[level_no], glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
@@ -116,7 +127,9 @@ void game_starter::Instantiate_Cars() {
         Log::error("game_starter: the level has no start point; no car");
         return;
     }
-    if (playerCarNum < 1 || playerCarNum >= static_cast<int>(players.size())) return;
+    if (playerCarNum < 1 || playerCarNum >= static_cast<int>(players.size()) ||
+        !players[playerCarNum])
+        return;
     recentCheckPoint = Level_Script->player_start_pos;
     spawn_player_at(*recentCheckPoint);
     if (VehicleController* car = controller_of(Player_Car)) {
@@ -163,6 +176,9 @@ void game_starter::wave_flag() {
 }
 
 void game_starter::start_the_game() {
+    // No car to race with (no car file loaded, or the level gave it no start): a countdown would
+    // only lead to a race nobody can finish.
+    if (!Player_Car) return;
     wave_flag();
     if (once_called) return;
     once_called = true;

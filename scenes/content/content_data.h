@@ -123,6 +123,9 @@ struct Content {
     std::array<std::map<int, LevelData>, 4> levels;  // [mode 1..3][level number]; [0] unused
     std::vector<ContentProblem> problems;            // every file's, in the order read
     int files_read = 0;                              // .json files looked at, broken ones too
+    // What leaves nothing to race, a line each for the player: "no playable car in data/cars",
+    // "no playable level in data/levels". Empty when a race can be run.
+    std::vector<std::string> missing;
 
     // The level, or nullptr when that mode or number has none.
     const LevelData* level(int mode, int number) const;

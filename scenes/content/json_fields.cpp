@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "scenes/content/content_parsers.h"
+#include "scenes/content/duplicate_keys.h"
 
 namespace vk {
 
@@ -45,6 +46,20 @@ const char* type_name(const Json& value) {
     return "null";
 }
 
+// "line 3, column 7" of the byte at `offset`, counted as the JSON reader counts them.
+std::string line_and_column(std::string_view text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 std::string number_text(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%g", value);
@@ -73,9 +88,19 @@ std::optional<Json> JsonFields::parse_object(std::string_view text) {
         problem("", "nested more than " + std::to_string(kMaxNesting) + " deep");
         return std::nullopt;
     }
+    // The reader stops at a zero byte as if the text ended there, so whatever follows one would
+    // pass unseen; no JSON text has one.
+    if (const size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        problem("", "not valid JSON: a zero byte at " + line_and_column(text, zero));
+        return std::nullopt;
+    }
     Json value;
+    DuplicateKeys duplicates;
     try {
-        value = Json::parse(text.begin(), text.end());
+        value = Json::parse(text.begin(), text.end(),
+                            [&duplicates](int, Json::parse_event_t event, Json& parsed) {
+                                return duplicates.see(event, parsed);
+                            });
     } catch (const Json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." — the part
         // after the bracket is the useful one. Numbers too big for a double land here too.
@@ -85,6 +110,9 @@ std::optional<Json> JsonFields::parse_object(std::string_view text) {
         problem("", "not valid JSON: " + what);
         return std::nullopt;
     }
+    for (const std::string& field : duplicates.found())
+        problem(field, "duplicate key");
+    if (!duplicates.found().empty()) return std::nullopt;
     if (!value.is_object()) {
         problem("", std::string("must be a JSON object, not ") + type_name(value));
         return std::nullopt;

@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kLevelFolders[] = {"", "normal", "ramp", "pro"};  // by mode
+
 struct Reader {
     const fs::path& data_dir;
     Content& content;
@@ -25,7 +27,8 @@ struct Reader {
         content.problems.push_back({shown(path), std::move(field), std::move(reason)});
     }
 
-    // The .json files of a folder in name order; a missing folder is a problem of its own.
+    // The .json entries of a folder in name order, whatever they are: one that is no readable
+    // file is a problem of its own in text(), never skipped. A missing folder is a problem too.
     std::vector<fs::path> json_files(const fs::path& folder) {
         std::vector<fs::path> files;
         std::error_code error;
@@ -35,17 +38,43 @@ struct Reader {
         }
         for (fs::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
-            if (it->path().extension() == ".json" && it->is_regular_file(error))
-                files.push_back(it->path());
+            if (it->path().extension() == ".json") files.push_back(it->path());
         }
         if (error) problem(folder, "", "cannot list the folder: " + error.message());
         std::sort(files.begin(), files.end());
         return files;
     }
 
+    // Why the entry cannot be read as a file, or "" when it can. Only a plain file (or a link to
+    // one) is ever opened: opening a FIFO would wait for a writer for ever.
+    static std::string unreadable(const fs::path& path) {
+        std::error_code error;
+        const fs::file_status target = fs::status(path, error);
+        if (target.type() == fs::file_type::not_found) {
+            std::error_code link_error;
+            if (fs::is_symlink(fs::symlink_status(path, link_error)))
+                return "cannot read the file: it links to nothing";
+        }
+        if (error) return "cannot read the file: " + error.message();
+        switch (target.type()) {
+            case fs::file_type::regular:
+                return "";
+            case fs::file_type::directory:
+                return "cannot read the file: it is a folder, not a file";
+            case fs::file_type::fifo:
+                return "cannot read the file: it is a pipe (FIFO), not a file";
+            default:
+                return "cannot read the file: it is not a file";
+        }
+    }
+
     // The file's text, or nothing with the problem noted. Files above the cap are not read.
     std::optional<std::string> text(const fs::path& path) {
         ++content.files_read;
+        if (const std::string why = unreadable(path); !why.empty()) {
+            problem(path, "", why);
+            return std::nullopt;
+        }
         std::error_code error;
         const auto size = fs::file_size(path, error);
         if (error) {
@@ -134,10 +163,19 @@ Content load_content(const std::filesystem::path& data_dir) {
     // Levels refer to environments and cars, so those come first.
     reader.environments();
     reader.cars();
-    reader.levels(1, "normal");
-    reader.levels(2, "ramp");
-    reader.levels(3, "pro");
+    for (int mode = 1; mode <= kLevelModes; ++mode)
+        reader.levels(mode, kLevelFolders[mode]);
+    if (content.cars.empty())
+        content.missing.push_back("no playable car in " + (data_dir / "cars").generic_string());
+    if (content.levels[1].empty() && content.levels[2].empty() && content.levels[3].empty())
+        content.missing.push_back("no playable level in " + (data_dir / "levels").generic_string());
     return content;
+}
+
+std::string missing_levels_of(const Content& content, const std::filesystem::path& data_dir,
+                              int mode) {
+    if (mode < 1 || mode > kLevelModes || !content.levels[mode].empty()) return "";
+    return "no playable level in " + (data_dir / "levels" / kLevelFolders[mode]).generic_string();
 }
 
 }  // namespace vk

@@ -85,6 +85,51 @@ TEST_F(AppBinary, RaceCommandPrintsTheOutcomeTheCoinsAndTheUnlock) {
     EXPECT_EQ(run({"--headless", "--race", "28", "--autopilot"}).status, 2);
 }
 
+// A data folder short of cars or levels: the race falls back to what loaded, and with nothing to
+// race it says so at once rather than running out its time.
+TEST_F(AppBinary, RaceWithRefusedOrMissingContent) {
+    const fs::path data = folder_ / "data";
+    fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    const std::vector<std::string> race{"--headless", "--fixed-step", "--prefs", prefs(),
+                                        "--data",     data.string(),  "--race",  "1",
+                                        "--autopilot"};
+    std::ofstream(data / "cars" / "car_1.json") << "{";
+    const ProgramRun car_two = run(race);
+    EXPECT_EQ(car_two.status, 0) << car_two.err;
+    EXPECT_NE(car_two.out.find("race: level 1 of the normal list won"), std::string::npos)
+        << car_two.out << car_two.err;
+
+    std::vector<std::string> pro_race = race;
+    pro_race.insert(pro_race.end(), {"--mode", "pro"});
+    for (const auto& entry : fs::directory_iterator(data / "levels" / "pro"))
+        fs::remove(entry.path());
+    const ProgramRun no_pro = run(pro_race);
+    EXPECT_EQ(no_pro.status, 1);
+    const std::string levels = (data / "levels").generic_string();
+    EXPECT_NE(no_pro.err.find("vorrakin: no playable level in " + levels + "/pro\n"),
+              std::string::npos)
+        << no_pro.err;
+
+    for (const auto& entry : fs::directory_iterator(data / "cars"))
+        fs::remove(entry.path());
+    const std::string no_car = "no playable car in " + (data / "cars").generic_string() + "\n";
+    const ProgramRun carless = run(race);
+    EXPECT_EQ(carless.status, 1);
+    EXPECT_NE(carless.err.find("vorrakin: " + no_car), std::string::npos) << carless.err;
+    EXPECT_EQ(carless.err.find("did not end"), std::string::npos) << carless.err;
+    const ProgramRun checked = run({"--check-content", "--data", data.string()});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.out.find(no_car), std::string::npos) << checked.out;
+
+    for (const char* list : {"normal", "ramp"})
+        for (const auto& entry : fs::directory_iterator(data / "levels" / list))
+            fs::remove(entry.path());
+    const ProgramRun empty = run({"--headless", "--data", data.string(), "--frames", "2"});
+    EXPECT_NE(empty.err.find("vorrakin: " + no_car), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("vorrakin: no playable level in " + levels + "\n"), std::string::npos)
+        << empty.err;
+}
+
 TEST_F(AppBinary, FlowsEndWithTheirStatusAndNameTheLine) {
     struct Case {
         const char* flow;

@@ -73,6 +73,34 @@ TEST_F(RaceStartTest, LevelChoiceAndItsFallbacks) {
     }
 }
 
+TEST_F(RaceStartTest, RefusedCarFallsBackToTheLowestCarThatLoaded) {
+    const Template car = content.players[1];
+    content.players = {{}, {}, {}, car, car};  // the files of cars 1 and 2 were refused
+    struct Case {
+        int stored, driven;
+    };
+    for (const Case c : {Case{1, 3}, Case{2, 3}, Case{4, 4}, Case{42, 3}}) {
+        SCOPED_TRACE(c.stored);
+        prefs.set_int(keys::weapon_sel_1, c.stored);
+        load_race(1);
+        EXPECT_EQ(starter()->playerCarNum, c.driven);
+        EXPECT_NE(player_car(), nullptr);
+        EXPECT_EQ(prefs.get_int(keys::weapon_sel_1), c.stored) << "the choice is kept";
+    }
+}
+
+TEST_F(RaceStartTest, NoCarAtAllNeverStartsTheRace) {
+    content.players = {{}, {}};
+    load_race(1);
+    EXPECT_EQ(player_car(), nullptr);
+    EXPECT_TRUE(Log::contains("game_starter: no playable car; the race cannot start"));
+    starter()->start_the_game();
+    for (int frame = 0; frame < 600 && !game_starter::is_Race_Begin; ++frame)
+        frames(1);
+    EXPECT_FALSE(game_starter::is_Race_Begin);
+    EXPECT_TRUE(shown("start_panel"));
+}
+
 TEST_F(RaceStartTest, BadStoredCarNumberDrivesCarOne) {
     prefs.set_int(keys::weapon_sel_1, -4);
     load_race(1);

@@ -102,6 +102,13 @@ std::string car_with(std::function<void(json&)> change) {
     change(car);
     return car.dump();
 }
+// The text with the first `from` replaced by `to`: for what a json value cannot hold, such as a
+// key given twice.
+std::string text_with(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
 
 const BrokenCase kBrokenCases[] = {
     // The file as a whole.
@@ -119,6 +126,29 @@ const BrokenCase kBrokenCases[] = {
      "", "nested"},
     {"binary garbage", Kind::Environment, [] { return std::string("\x00\xff\xfe{\"", 6); }, "",
      "not valid JSON"},
+    {"garbage after the object", Kind::Car, [] { return test::sample_car().dump() + " {{{"; }, "",
+     "not valid JSON"},
+    {"garbage after a zero byte", Kind::Car,
+     [] { return test::sample_car().dump() + std::string("\0 garbage {{{", 13); }, "",
+     "zero byte at line 1"},
+    {"zero byte inside a name", Kind::Level,
+     [] { return text_with(test::sample_level().dump(), "Test Hop", std::string("Test\0Hop", 8)); },
+     "", "zero byte"},
+    {"key given twice", Kind::Car,
+     [] { return text_with(test::sample_car().dump(), "{", "{\"number\":2,"); }, "number",
+     "duplicate key"},
+    {"key given twice deep in a list", Kind::Level,
+     [] {
+         return text_with(test::sample_level().dump(), "\"name\":\"gate\"",
+                          "\"name\":\"gate\",\"name\":\"gate_2\"");
+     },
+     "pieces[2].name", "duplicate key"},
+    {"key given twice in a nested object", Kind::Environment,
+     [] {
+         return text_with(test::sample_environment().dump(),
+                          "\"intensity\":", "\"intensity\":2,\"intensity\":");
+     },
+     "sun.intensity", "duplicate key"},
 
     // Levels.
     {"missing field", Kind::Level, [] { return level_with([](json& l) { l.erase("finish"); }); },

@@ -2,7 +2,10 @@
 // everything else still loads; checks across files (folder mode, environment, duplicates) hold.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "scenes/content/load_content.h"
@@ -141,6 +144,86 @@ TEST_F(LoadContentTest, MissingFoldersAreProblemsNotCrashes) {
     const Content partial = load_content(dir);
     EXPECT_TRUE(has_problem(partial, "levels/pro", "", "folder is missing")) << listed(partial);
     EXPECT_EQ(partial.cars.size(), 1u);
+}
+
+TEST_F(LoadContentTest, KeyGivenTwiceIsAProblemOfItsOwnFile) {
+    // The second "number" would win and clash with car_1.json, which has done nothing wrong.
+    const std::string car_2 = test::sample_car().dump();
+    write("cars/car_2.json", "{\"number\":2," + car_2.substr(1));
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "cars/car_2.json", "number", "duplicate key"))
+        << listed(content);
+    EXPECT_EQ(content.problems.size(), 1u) << listed(content);
+    EXPECT_EQ(content.cars.size(), 1u);
+}
+
+TEST_F(LoadContentTest, BytesAfterTheObjectAreAProblemEvenBehindAZeroByte) {
+    write("cars/car_2.json", test::sample_car().dump() + std::string("\0 garbage {{{", 13));
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "cars/car_2.json", "", "zero byte")) << listed(content);
+    EXPECT_EQ(content.problems.size(), 1u) << listed(content);
+}
+
+TEST_F(LoadContentTest, UnreadableEntriesAreProblemsOfTheirOwn) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    fs::create_symlink("level_04.json", dir / "levels/normal/level_04.json");  // a loop
+    fs::create_symlink(dir / "nowhere.json", dir / "levels/normal/level_05.json");
+    // A FIFO opened for reading waits for a writer for ever: it must never be opened.
+    ASSERT_EQ(mkfifo((dir / "levels/normal/level_06.json").c_str(), 0600), 0);
+    fs::create_directory(dir / "levels/normal/level_07.json");
+    fs::create_symlink("car_1.json", dir / "cars/car_9.json");  // a good link is read as its file
+
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "level_04.json", "", "cannot read")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "level_05.json", "", "links to nothing")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "level_06.json", "", "not a file")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "level_07.json", "", "not a file")) << listed(content);
+    EXPECT_TRUE(has_problem(content, "car_9.json", "number", "already given")) << listed(content);
+    EXPECT_EQ(content.problems.size(), 5u) << listed(content);
+    EXPECT_NE(content.level(1, 1), nullptr);
+    EXPECT_EQ(content.files_read, 8);
+}
+
+TEST_F(LoadContentTest, SaysWhenNothingIsLeftToRace) {
+    const std::string no_car = "no playable car in " + (dir / "cars").generic_string();
+    const std::string no_level = "no playable level in " + (dir / "levels").generic_string();
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        {"a car and a level", [](const fs::path&) {}, {}},
+        {"no car files", [](const fs::path& d) { fs::remove(d / "cars/car_1.json"); }, {no_car}},
+        {"the only car refused",
+         [](const fs::path& d) { std::ofstream(d / "cars/car_1.json") << "{"; },
+         {no_car}},
+        {"no level files",
+         [](const fs::path& d) { fs::remove(d / "levels/normal/level_01.json"); },
+         {no_level}},
+        {"a level in the pro list only",
+         [](const fs::path& d) {
+             fs::rename(d / "levels/normal/level_01.json", d / "levels/pro/level_01.json");
+             json level = json::parse(std::ifstream(d / "levels/pro/level_01.json"));
+             level["mode"] = 3;
+             std::ofstream(d / "levels/pro/level_01.json") << level.dump();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"cars", "levels/normal", "levels/pro"})
+            for (const auto& entry : fs::directory_iterator(dir / folder))
+                fs::remove(entry.path());
+        json level = test::sample_level();
+        level["mode"] = 1;
+        level.erase("ai_cars");  // a level of its own, needing no car
+        write("levels/normal/level_01.json", level.dump());
+        write("cars/car_1.json", test::sample_car().dump());
+        c.change(dir);
+        const Content content = load_content(dir);
+        EXPECT_EQ(content.missing, c.missing) << listed(content);
+    }
 }
 
 }  // namespace
