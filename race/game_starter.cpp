@@ -123,8 +123,14 @@ void game_starter::Instantiate_Cars() {
         car->switch_engine(true);
         car->handbrake_input = 1.0f;
     }
+    record_wheel_rest_positions();
+}
+
+// The recording runs on the car's own script, so it ends with the car: a car lost within its two
+// seconds takes its recording with it.
+void game_starter::record_wheel_rest_positions() {
     if (auto* status = Player_Car ? Player_Car->get_script<CarStatus>() : nullptr)
-        start_routine(status->TakePos());
+        status->start_routine(status->TakePos());
 }
 
 void game_starter::spawn_player_at(const SceneNode& point) {
@@ -237,8 +243,7 @@ void game_starter::revive_OnCheckPoint() {
     spawn_player_at(*recentCheckPoint);
     // The revived car learns its wheels' rest positions as the first one did, so a booster it
     // rides later puts its wheels back where they belong, not at the car's middle.
-    if (auto* status = Player_Car ? Player_Car->get_script<CarStatus>() : nullptr)
-        start_routine(status->TakePos());
+    record_wheel_rest_positions();
     start_Engine();
     if (VehicleController* car = controller_of(Player_Car)) car->switch_engine(true);
     if (tarvoCanvas) tarvoCanvas->node().set_active(false);

@@ -51,8 +51,8 @@ protected:
 
 // Whole races through the real binary, each with a fresh progress file.
 TEST_F(AppBinary, RaceFlowsPlayThrough) {
-    for (const char* flow :
-         {"race_win.flow", "race_revive.flow", "race_pause.flow", "race_stunts.flow"}) {
+    for (const char* flow : {"race_win.flow", "race_revive.flow", "race_pause.flow",
+                             "race_stunts.flow", "race_fall_twice.flow"}) {
         fs::remove(prefs());
         ProgramRun result = run_flow(flow);
         EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;

@@ -214,6 +214,32 @@ TEST_F(RaceOutcomeTest, FallOpensTheReviveOfferOnceAndCoinsBringANewCarAtTheLast
     EXPECT_FALSE(car->node().get_script<CarStatus>()->_Once);
 }
 
+// A revived car that falls again before its wheels' rest positions are taken: the recording goes
+// with the car (the sanitizer build reads freed memory when it outlives it).
+TEST_F(RaceOutcomeTest, FallReviveAndFallAgainWithinTwoSecondsDropsTheWheelRecording) {
+    prefs.set_int(keys::total_coins, 1000);
+    load_race(1);
+    start_race();
+    fall_off();
+    frames(1);
+    gui()->Give_The_Life(false);
+    ASSERT_FALSE(InGameGUI::is_Waiting);
+    SceneNode* revived = engine.find_with_tag("car");
+    ASSERT_NE(revived, nullptr);
+    auto* status = revived->get_script<CarStatus>();
+    EXPECT_GE(engine.scheduler().routine_count(status), 1u);  // the recording is the car's own
+
+    frames(1);
+    revived->set_position({40, -15, 30});  // straight into the lose zone
+    for (int guard = 0; guard < 30 && !InGameGUI::is_Waiting; ++guard)
+        frames(1);
+    ASSERT_TRUE(InGameGUI::is_Waiting);
+    frames(1);
+    EXPECT_EQ(engine.find_with_tag("car"), nullptr);
+    wait_game(2.5);  // past the recording's two seconds
+    EXPECT_TRUE(shown("get_A_Life"));
+}
+
 TEST_F(RaceOutcomeTest, ShortOfCoinsTheOfferWaitsUntilTheNoticeIsClosed) {
     prefs.set_int(keys::total_coins, 499);
     load_race(1);
