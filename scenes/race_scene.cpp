@@ -301,8 +301,9 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
                   "home_btn_pressed");
     result_button(box, "upgrade_button", {-120, -170}, "GARAGE", palette::quiet, gui,
                   "upgrade_button_pressed");
-    result_button(box, "share_button", {120, -170}, "SHARE +100", palette::quiet, gui,
-                  "share_add_coins");
+    gui.share_button = &result_button(box, "share_button", {120, -170}, "SHARE +100",
+                                      palette::quiet, gui, "share_add_coins")
+                            ->node();
 
     SceneNode* fail = full_panel(canvas, "level_fail_panel", palette::dim);
     gui.level_fail_panel = fail;

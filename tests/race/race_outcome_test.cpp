@@ -166,6 +166,22 @@ TEST_F(RaceOutcomeTest, DoubleCoinsAndShareBonus) {
     EXPECT_EQ(prefs.get_int(keys::total_coins), 3 * award + 100);
 }
 
+TEST_F(RaceOutcomeTest, ShareBonusPaysOncePerLevelEndAndItsButtonGoes) {
+    prefs.set_int(keys::total_coins, 0);
+    load_race(1);
+    gui()->share_add_coins();  // the race has not ended: nothing to share yet
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 0);
+
+    gui()->game_is_ended(true);
+    const int paid = prefs.get_int(keys::total_coins);
+    Button* share = engine.find_by_name("share_button")->get_script<Button>();
+    share->click();
+    EXPECT_FALSE(shown("share_button"));
+    for (int press = 0; press < 4; ++press)
+        gui()->share_add_coins();
+    EXPECT_EQ(prefs.get_int(keys::total_coins), paid + 100);
+}
+
 TEST_F(RaceOutcomeTest, LossFreezesTheSceneBehindTheFailPanel) {
     prefs.set_int(keys::total_coins, 70);
     prefs.set_int(keys::levels_unlocked, 1);
