@@ -14,6 +14,7 @@
 #include "race/car_status.h"
 #include "race/game_manager.h"
 #include "race/level_scripts.h"
+#include "race/saved_volumes.h"
 #include "race_ui/in_game_gui.h"
 #include "state/saved_keys.h"
 
@@ -70,6 +71,7 @@ void game_starter::on_create() {
     }
 
     PrefStore& prefs = engine().prefs();
+    follow_saved_volumes(prefs);
     if (!prefs.has(keys::weapon_sel_1)) prefs.set_int(keys::weapon_sel_1, 1);
     playerCarNum = prefs.get_int(keys::weapon_sel_1);
     if (playerCarNum <= 0) {
