@@ -12,6 +12,7 @@
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
 #include "menus/loading_text.h"
+#include "race/audio_sources_collector.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
@@ -390,6 +391,8 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     auto* gui = gui_node->add_script<InGameGUI>();
     gui_node->add_script<GameManager>();
     gui_node->add_script<store>()->is_game_play = true;
+    auto* sounds = gui_node->add_script<AudioSourcesCollector>();
+    gui->audio_Collector = gui_node;
 
     SceneNode* controls_node = scene.create_node("control_canvas");
     ControlCanvas& controls = build_control_canvas(*controls_node);
@@ -410,6 +413,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     countdown->two = content.sounds.two;
     countdown->one = content.sounds.one;
     countdown->go_go = content.sounds.go_go;
+    sounds->Add_Object(&countdown->node());
     if (content.sounds.music) {
         SceneNode* music_node = scene.create_node("race_music");
         auto* music = music_node->add_script<AudioSource>(content.sounds.music);
@@ -417,6 +421,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
         music->set_loop(true);
         music->set_volume(GameManager1::isMusicMute ? 0.0f : GameManager1::music_volume);
         music->play_on_activate = true;
+        sounds->Add_Object(music_node);
     }
     build_pause_panel(canvas, *gui);
     bind_control_buttons(gui->pause_panel.get(), controls);

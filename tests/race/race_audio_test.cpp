@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
-#include "engine/vehicle/control_button.h"
-#include "engine/vehicle/control_canvas.h"
 #include "race/game_manager.h"
 #include "race/saved_volumes.h"
 #include "scenes/car_engine_sound.h"
@@ -75,6 +73,52 @@ TEST_F(RaceAudioTest, TheRacePlaysAtTheSavedVolumesOfAnEarlierRun) {
     EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.2f);
     frames(60);
     EXPECT_FLOAT_EQ(engine_note()->volume(), car_engine_sound::kVolume * 0.2f * 2.0f);
+}
+
+TEST_F(RaceAudioTest, PauseMutesTheRaceSoundsAndResumeGivesEachItsOwnMuteBack) {
+    load_race(1);
+    starter()->start_the_game();
+    wait_real(2.0);  // the count has begun
+    AudioSource* music = source_of("race_music");
+    AudioSource* countdown = source_of("level_start_countdown_text");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(countdown, nullptr);
+    // Pause, then resume: each sound comes back as it was, here the engine note muted for its own
+    // reasons.
+    struct Case {
+        const char* what;
+        bool earlier_pause;  // a resume with no pause before it changes nothing
+        bool pressed_twice;  // pause pressed again while paused
+    };
+    for (const Case c : {Case{"once", false, false}, Case{"twice", false, true},
+                         Case{"after a lone resume", true, false}}) {
+        engine_note()->set_mute(true);
+        if (c.earlier_pause) gui()->resume_pressed();
+        EXPECT_TRUE(engine_note()->mute()) << c.what;
+        gui()->paused_btn_pressed();
+        if (c.pressed_twice) gui()->paused_btn_pressed();
+        EXPECT_TRUE(music->mute()) << c.what;
+        EXPECT_TRUE(countdown->mute()) << c.what;
+        gui()->resume_pressed();
+        EXPECT_FALSE(music->mute()) << c.what;
+        EXPECT_FALSE(countdown->mute()) << c.what;
+        EXPECT_TRUE(engine_note()->mute()) << c.what;
+        EXPECT_TRUE(music->is_clip_playing()) << c.what;
+    }
+}
+
+TEST_F(RaceAudioTest, ARevivedCarsEngineNoteIsSilencedToo) {
+    prefs.set_int(keys::total_coins, 500);
+    load_race(1);
+    start_race();
+    gui()->get_Paid_Life();
+    frames(1);
+    gui()->Give_The_Life(false);
+    frames(2);
+    gui()->paused_btn_pressed();
+    EXPECT_TRUE(engine_note()->mute());
+    gui()->resume_pressed();
+    EXPECT_FALSE(engine_note()->mute());
 }
 
 }  // namespace
