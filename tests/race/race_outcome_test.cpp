@@ -279,6 +279,25 @@ TEST_F(RaceOutcomeTest, ShortOfCoinsTheOfferWaitsUntilTheNoticeIsClosed) {
     EXPECT_LT(gui()->life_Content->fill_amount(), paused_at);
 }
 
+TEST_F(RaceOutcomeTest, EveryReviveOfferShowsItsSecondsRing) {
+    prefs.set_int(keys::total_coins, 0);
+    load_race(1);
+    start_race();
+    fall_off();
+    EXPECT_TRUE(shown("revive_timer"));
+    gui()->Give_The_Life(false);  // short of coins: the offer waits while the ring runs out
+    wait_real(5.5);
+    EXPECT_FALSE(shown("revive_timer"));
+    prefs.set_int(keys::total_coins, 500);
+    gui()->Give_The_Life(false);
+    frames(2);
+
+    fall_off();
+    EXPECT_TRUE(shown("revive_timer"));
+    frames(2);
+    EXPECT_EQ(engine.find_by_name("revive_seconds")->get_script<Text>()->text, "5");
+}
+
 TEST_F(RaceOutcomeTest, ReviveOfferRunningOutLosesTheRace) {
     prefs.set_int(keys::levels_unlocked, 1);
     load_race(1);
