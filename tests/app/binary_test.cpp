@@ -118,6 +118,11 @@ TEST_F(AppBinary, FlowsEndWithTheirStatusAndNameTheLine) {
     }
 }
 
+TEST_F(AppBinary, AFirstLaunchReachesTheMenuWithItsFirstRunValues) {
+    const ProgramRun result = run_flow("menu_first_run.flow");
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
 TEST_F(AppBinary, ProgressIsKeptBetweenRuns) {
     ASSERT_EQ(run_flow("progress_save.flow").status, 0);
     ProgramRun second = run_flow("progress_check.flow");
