@@ -55,6 +55,9 @@ void loading_text::onlick_next_pressed() {
 }
 
 TimedRoutine loading_text::AsynchronousLoad(std::string scene) {
+    // The owner shows the screen and starts the load in one call, before the screen's first
+    // frame, so the host is looked up here too.
+    if (!ads_obj) ads_obj = find_with_tag("ads_obj");
     if (ads_obj) send_message(ads_obj.get(), "LoadVelmoAds");
     loaded = false;
     co_await wait_seconds(1.0);

@@ -190,7 +190,8 @@ void CarStatus::DestroyLights() {
 }
 
 void CarStatus::make_damage(float damage) {
-    if (!Is_AiCar) return;
+    // A wrecked car stays until the frame ends; a second hit then must not wreck it again.
+    if (!Is_AiCar || wrecked_) return;
     // Projectiles send fractions; the health is whole, so the hit is rounded to the nearest
     // point (a non-finite amount does nothing).
     if (!std::isfinite(damage)) return;
@@ -207,6 +208,7 @@ void CarStatus::make_damage(float damage) {
         }
     }
     if (Ai_CarHealth > 0) return;
+    wrecked_ = true;
     const glm::vec3 at = node().position();
     if (Explosion) spawn(Explosion, at, glm::quat(1, 0, 0, 0));
     if (Destroyed_Car) spawn(Destroyed_Car, at, node().rotation());

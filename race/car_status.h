@@ -78,6 +78,8 @@ private:
     TimedRoutine end_delay();
     TimedRoutine hit_flash_off();
     void begin_win();
+
+    bool wrecked_ = false;  // a computer car whose health ran out; it takes no more hits
 };
 
 // The floating number a hit leaves over a computer car.

@@ -14,6 +14,7 @@
 #include "race/car_status.h"
 #include "race/game_manager.h"
 #include "race/level_scripts.h"
+#include "race/saved_volumes.h"
 #include "race_ui/in_game_gui.h"
 #include "state/saved_keys.h"
 
@@ -70,6 +71,7 @@ void game_starter::on_create() {
     }
 
     PrefStore& prefs = engine().prefs();
+    follow_saved_volumes(prefs);
     if (!prefs.has(keys::weapon_sel_1)) prefs.set_int(keys::weapon_sel_1, 1);
     playerCarNum = prefs.get_int(keys::weapon_sel_1);
     if (playerCarNum <= 0) {
@@ -136,8 +138,14 @@ void game_starter::Instantiate_Cars() {
         car->switch_engine(true);
         car->handbrake_input = 1.0f;
     }
+    record_wheel_rest_positions();
+}
+
+// The recording runs on the car's own script, so it ends with the car: a car lost within its two
+// seconds takes its recording with it.
+void game_starter::record_wheel_rest_positions() {
     if (auto* status = Player_Car ? Player_Car->get_script<CarStatus>() : nullptr)
-        start_routine(status->TakePos());
+        status->start_routine(status->TakePos());
 }
 
 void game_starter::spawn_player_at(const SceneNode& point) {
@@ -253,8 +261,7 @@ void game_starter::revive_OnCheckPoint() {
     spawn_player_at(*recentCheckPoint);
     // The revived car learns its wheels' rest positions as the first one did, so a booster it
     // rides later puts its wheels back where they belong, not at the car's middle.
-    if (auto* status = Player_Car ? Player_Car->get_script<CarStatus>() : nullptr)
-        start_routine(status->TakePos());
+    record_wheel_rest_positions();
     start_Engine();
     if (VehicleController* car = controller_of(Player_Car)) car->switch_engine(true);
     if (tarvoCanvas) tarvoCanvas->node().set_active(false);

@@ -83,6 +83,7 @@ private:
     TimedRoutine ResetBtnActive();
     TimedRoutine DisableFlag();
     void spawn_player_at(const SceneNode& point);
+    void record_wheel_rest_positions();
     void wave_flag();
 };
 

@@ -12,6 +12,7 @@
 #include "monetisation/links.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
+#include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
 #include "state/saved_keys.h"
 
@@ -243,6 +244,13 @@ void InGameGUI::get_Paid_Life() {
     for (SceneNode* car : find_all_with_tag("car"))
         destroy(car);
     show(AirTime_Panel, false);
+    // The seconds ring hides itself when it runs out; every offer starts with it shown.
+    if (get_A_Life) {
+        std::vector<timer_counter*> rings;
+        get_A_Life->get_scripts_in_children(rings, true);
+        for (timer_counter* ring : rings)
+            ring->node().set_active(true);
+    }
     show(get_A_Life, true);
     is_Waiting = true;
     once_new_Life = false;

@@ -62,6 +62,8 @@ public:
     Ref<SceneNode> playButtonSound;  // the main camera, which plays the button sounds
     int level_coins = 0;
     int Mode = 0;
+    Ref<SceneNode> share_button;  // the complete panel's share bonus, hidden once it has paid
+    bool share_paid = false;      // the share bonus of this level end has been paid
 
     // --- lifecycle ---
     void on_create() override;

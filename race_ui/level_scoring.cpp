@@ -72,7 +72,12 @@ void InGameGUI::reward_video_add_coins() {
     refresh_all_value_displays(engine());
 }
 
+// One bonus per level end, however often the button is pressed; until sharing itself exists the
+// press stands for the share.
 void InGameGUI::share_add_coins() {
+    if (!is_game_ended || share_paid) return;
+    share_paid = true;
+    show(share_button, false);
     PrefStore& prefs = engine().prefs();
     prefs.set_int(keys::total_coins, prefs.get_int(keys::total_coins) + 100);
     total_coins += 100;

@@ -26,6 +26,8 @@ void car_engine_sound::before_first_frame() {
     if (!source_) source_ = node().add_script<AudioSource>(hum);
     source_->clip = hum;
     source_->set_loop(true);
+    // The race silences it with its other sounds while paused.
+    if (SceneNode* gui = find_with_tag("ingamegui")) send_message(gui, "Add_Object", &node());
 }
 
 void car_engine_sound::every_frame() {

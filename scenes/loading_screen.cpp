@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/modal_panel.h"
 #include "menus/loading_text.h"
 #include "scenes/ui_build.h"
 
@@ -14,6 +15,7 @@ SceneNode* build_loading_screen(Scene& scene) {
     loading->add_script<Image>()->color = {0.04f, 0.05f, 0.10f, 1.0f};
     loading->set_active(false);
     auto* screen = loading->add_script<loading_text>();
+    loading->add_script<ModalPanel>();  // over everything while it shows: no key reaches behind
     ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "LOADING", 64.0f,
             TextAlign::MiddleCenter, palette::gold);
     screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {170, 80},

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "menus/loading_text.h"
+#include "menus/main_menu_start.h"
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
 #include "scenes/loading_screen.h"
@@ -27,6 +28,9 @@ public:
     const HandlerTable& handlers() const override { return handler_table(); }
 
     Ref<SceneNode> loading_obj;
+
+    // The list stands in for the language choice too: a first start goes straight to the lists.
+    void before_first_frame() override { write_main_menu_start_values(engine()); }
 
     // `choice` is the list times 100 plus the level number: 203 is level 3 of the ramp list.
     void play_level(int choice) {

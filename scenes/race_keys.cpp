@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/input/input_service.h"
 #include "engine/ui/button.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "race/game_starter.h"
 
@@ -34,12 +35,19 @@ const HandlerTable& race_keys::handler_table() {
 
 void race_keys::every_frame() {
     InputService& input = input_service();
-    if (input.went_down(Key::Escape) || input.went_down(GamepadButton::Start))
-        click_first({"resume_button", "pause_button"});
-    if (input.went_down(Key::R) || input.went_down(GamepadButton::Y))
-        click_first({"ResetCarPosBtn"});
-    if (input.went_down(Key::Enter) || input.went_down(GamepadButton::A))
-        click_first({"start_button", "next_button", "revive_coins_button", "ok_button"});
+    const bool confirm = input.went_down(Key::Enter) || input.went_down(GamepadButton::A);
+    const bool back = input.went_down(Key::Escape) || input.went_down(GamepadButton::Start);
+    if (ModalPanel* panel = top_most_modal_panel(engine())) {
+        // The panel on top takes the keys; nothing behind it hears them.
+        if (confirm)
+            panel->press_main();
+        else if (back)
+            panel->press_back();
+    } else {
+        if (back) click_first({"pause_button"});
+        if (input.went_down(Key::R) || input.went_down(GamepadButton::Y))
+            click_first({"ResetCarPosBtn"});
+    }
 
     // Space holds the handbrake once the race runs (before it the setup holds it).
     const bool space = input.is_down(Key::Space);

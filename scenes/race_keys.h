@@ -1,6 +1,7 @@
 // race_keys: the race's keyboard and pad shortcuts. Each presses an on-screen button the player
-// could press, so a key does exactly what a click does: Esc or Start pauses and resumes, R or Y
-// resets the car, Enter or A starts the race and goes on from the result panels; Space holds the
+// could press, so a key does exactly what a click does. While a panel is open the top-most one
+// takes Enter or A (its main button) and Esc or Start (its back button): start, resume, revive,
+// next, OK. With none open Esc or Start pauses and R or Y resets the car. Space holds the
 // handbrake.
 #pragma once
 

@@ -8,10 +8,12 @@
 #include "engine/engine.h"
 #include "engine/render/light.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
 #include "menus/loading_text.h"
+#include "race/audio_sources_collector.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
@@ -140,6 +142,13 @@ SceneNode* full_panel(SceneNode* canvas, const std::string& name, Color colour) 
     return panel;
 }
 
+// Enter presses the panel's main button and Esc its back button while it is the top-most one.
+void owns_keys(SceneNode* panel, Button* main, Button* back) {
+    auto* keys = panel->add_script<ModalPanel>();
+    keys->main_button = main;
+    keys->back_button = back;
+}
+
 SceneNode* card(SceneNode* panel, const std::string& title, glm::vec2 size, Color title_colour) {
     Image* box = ui_panel(panel, "card", anchor::centre, {0, 0}, size, palette::panel);
     ui_text(&box->node(), "title", anchor::top, {0, -20}, {size.x, 80}, title, 56.0f,
@@ -147,7 +156,8 @@ SceneNode* card(SceneNode* panel, const std::string& title, glm::vec2 size, Colo
     return &box->node();
 }
 
-void build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
+// Returns the pause button.
+Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     SceneNode* hud = ui_fill(canvas, "hud");
     gui.objs_to_disable.emplace_back(hud);
 
@@ -167,8 +177,8 @@ void build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
                           TextAlign::MiddleLeft);
     coins->node().add_script<show_values>()->type = show_values::value_type::coins;
 
-    ui_button(hud, "pause_button", anchor::top_right, {-20, -16}, {84, 64}, "II", palette::button,
-              &gui, "paused_btn_pressed");
+    Button* pause = ui_button(hud, "pause_button", anchor::top_right, {-20, -16}, {84, 64}, "II",
+                              palette::button, &gui, "paused_btn_pressed");
     gui.ResetCarPosBtn = ui_button(hud, "ResetCarPosBtn", anchor::top_right, {-116, -16}, {120, 64},
                                    "RESET", palette::warn, &starter, "Reset_Player_Car");
 
@@ -194,14 +204,16 @@ void build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     ui_text(&wrong->node(), "wrong_text", anchor::centre, {0, 0}, {480, 80}, "WRONG WAY", 44.0f);
     gui.Wrong_Direction_Panel = &wrong->node();
     wrong->node().set_active(false);
+    return pause;
 }
 
 void build_pause_panel(SceneNode* canvas, InGameGUI& gui) {
     SceneNode* panel = full_panel(canvas, "pause_panel", palette::dim);
     gui.pause_panel = panel;
     SceneNode* box = card(panel, "PAUSED", {620, 480}, palette::text);
-    ui_button(box, "resume_button", anchor::centre, {0, 90}, {300, 70}, "RESUME", palette::good,
-              &gui, "resume_pressed");
+    Button* resume = ui_button(box, "resume_button", anchor::centre, {0, 90}, {300, 70}, "RESUME",
+                               palette::good, &gui, "resume_pressed");
+    owns_keys(panel, resume, resume);
     ui_button(box, "restart_button", anchor::centre, {-160, 0}, {280, 64}, "RESTART",
               palette::button, &gui, "restart_btn_pressed");
     ui_button(box, "home_button", anchor::centre, {160, 0}, {280, 64}, "HOME", palette::button,
@@ -236,7 +248,8 @@ void bind_control_buttons(SceneNode* pause_panel, ControlCanvas& controls) {
                 button->add_binding(&controls, "choose_control_mode", mode);
 }
 
-void build_revive_offer(SceneNode* canvas, InGameGUI& gui) {
+// Esc on the offer pauses the race: the pause panel then opens above it.
+void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     SceneNode* panel = full_panel(canvas, "get_A_Life", palette::dim);
     gui.get_A_Life = panel;
     SceneNode* box = card(panel, "CONTINUE?", {560, 520}, palette::gold);
@@ -259,8 +272,9 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui) {
                                   {150, 150}, "5", 64.0f);
 
     SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 30}, {520, 130});
-    ui_button(buy, "revive_coins_button", anchor::centre, {0, 0}, {360, 80}, "REVIVE  500 COINS",
-              palette::good, &gui, "Give_The_Life", false);
+    Button* revive = ui_button(buy, "revive_coins_button", anchor::centre, {0, 0}, {360, 80},
+                               "REVIVE  500 COINS", palette::good, &gui, "Give_The_Life", false);
+    owns_keys(panel, revive, pause);
     gui.buy_LifeContent = buy;
 
     SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 30}, {520, 130});
@@ -281,6 +295,7 @@ Button* result_button(SceneNode* box, const std::string& name, glm::vec2 at,
 
 void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
     gui.pre_Success_panel = full_panel(canvas, "pre_Success_panel", palette::dim);
+    owns_keys(gui.pre_Success_panel.get(), nullptr, nullptr);  // the keys wait for the result
 
     SceneNode* success = full_panel(canvas, "level_success_panel", palette::dim);
     gui.level_success_panel = success;
@@ -293,24 +308,27 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
             TextAlign::MiddleRight, palette::gold);
     gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {135, 30}, {240, 60}, "0:0", 44.0f,
                             TextAlign::MiddleLeft);
-    result_button(box, "next_button", {240, -80}, "NEXT", palette::good, gui,
-                  "next_button_pressed");
+    Button* next = result_button(box, "next_button", {240, -80}, "NEXT", palette::good, gui,
+                                 "next_button_pressed");
     result_button(box, "restart_button", {0, -80}, "RESTART", palette::button, gui,
                   "restart_btn_pressed");
-    result_button(box, "home_button", {-240, -80}, "HOME", palette::button, gui,
-                  "home_btn_pressed");
+    Button* home = result_button(box, "home_button", {-240, -80}, "HOME", palette::button, gui,
+                                 "home_btn_pressed");
+    owns_keys(success, next, home);
     result_button(box, "upgrade_button", {-120, -170}, "GARAGE", palette::quiet, gui,
                   "upgrade_button_pressed");
-    result_button(box, "share_button", {120, -170}, "SHARE +100", palette::quiet, gui,
-                  "share_add_coins");
+    gui.share_button = &result_button(box, "share_button", {120, -170}, "SHARE +100",
+                                      palette::quiet, gui, "share_add_coins")
+                            ->node();
 
     SceneNode* fail = full_panel(canvas, "level_fail_panel", palette::dim);
     gui.level_fail_panel = fail;
     SceneNode* fail_box = card(fail, "LEVEL FAILED", {700, 380}, palette::bad);
-    result_button(fail_box, "restart_button", {-230, -40}, "RESTART", palette::good, gui,
-                  "restart_btn_pressed");
-    result_button(fail_box, "home_button", {0, -40}, "HOME", palette::button, gui,
-                  "home_btn_pressed");
+    Button* restart = result_button(fail_box, "restart_button", {-230, -40}, "RESTART",
+                                    palette::good, gui, "restart_btn_pressed");
+    Button* fail_home = result_button(fail_box, "home_button", {0, -40}, "HOME", palette::button,
+                                      gui, "home_btn_pressed");
+    owns_keys(fail, restart, fail_home);
     result_button(fail_box, "buy_button", {230, -40}, "STORE", palette::warn, gui,
                   "buy_button_pressed");
 
@@ -319,47 +337,53 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
     SceneNode* doubled_box = card(doubled, "COINS DOUBLED", {560, 320}, palette::gold);
     gui.double_coins_text =
         ui_text(doubled_box, "double_coins_text", anchor::centre, {0, 10}, {400, 70}, "0", 56.0f);
-    result_button(doubled_box, "ok_button", {0, -100}, "OK", palette::good, gui,
-                  "ok_pressed_doubled");
+    Button* doubled_ok = result_button(doubled_box, "ok_button", {0, -100}, "OK", palette::good,
+                                       gui, "ok_pressed_doubled");
+    owns_keys(doubled, doubled_ok, doubled_ok);
 }
 
 void build_small_panels(SceneNode* canvas, InGameGUI& gui) {
     SceneNode* rate = full_panel(canvas, "rate_us_panel", palette::dim);
     gui.rate_us_panel = rate;
     SceneNode* rate_box = card(rate, "ENJOYING THE RIDE?", {640, 320}, palette::gold);
-    result_button(rate_box, "rate_button", {-120, -60}, "RATE US", palette::good, gui,
-                  "rate_us_pressed");
-    ui_button(rate_box, "later_button", anchor::centre, {120, -60}, {220, 66}, "LATER",
-              palette::button, &gui, "yes_or_no", 0);
+    Button* rate_button = result_button(rate_box, "rate_button", {-120, -60}, "RATE US",
+                                        palette::good, gui, "rate_us_pressed");
+    Button* later = ui_button(rate_box, "later_button", anchor::centre, {120, -60}, {220, 66},
+                              "LATER", palette::button, &gui, "yes_or_no", 0);
+    owns_keys(rate, rate_button, later);
 
     SceneNode* note = full_panel(canvas, "notification_panel", palette::dim);
     gui.notification_panel = note;
     SceneNode* note_box = card(note, "A GIFT FOR YOU", {600, 320}, palette::gold);
     ui_text(note_box, "gift_text", anchor::centre, {0, 10}, {500, 60}, "+500 COINS", 44.0f);
-    result_button(note_box, "close_button", {0, -100}, "THANKS", palette::good, gui,
-                  "close_notification_reward");
+    Button* thanks = result_button(note_box, "close_button", {0, -100}, "THANKS", palette::good,
+                                   gui, "close_notification_reward");
+    owns_keys(note, thanks, thanks);
 
     SceneNode* shop = full_panel(canvas, "store_panel", palette::dim);
     gui.store_panel = shop;
     SceneNode* shop_box = card(shop, "STORE", {600, 360}, palette::text);
     ui_text(shop_box, "store_soon", anchor::centre, {0, 20}, {500, 60}, "Items arrive soon", 30.0f);
     auto* shop_closer = shop->add_script<nec_selection>();
-    ui_button(shop_box, "close_button", anchor::centre, {0, -110}, {220, 66}, "CLOSE",
-              palette::button, shop_closer, "ok_pressed");
+    Button* shop_close = ui_button(shop_box, "close_button", anchor::centre, {0, -110}, {220, 66},
+                                   "CLOSE", palette::button, shop_closer, "ok_pressed");
+    owns_keys(shop, shop_close, shop_close);
 
     SceneNode* short_of_coins = full_panel(canvas, "not_enough_coins_panel", palette::dim);
     gui.not_enough_coins_panel = short_of_coins;
     SceneNode* nec_box = card(short_of_coins, "NOT ENOUGH COINS", {640, 320}, palette::bad);
     auto* nec = short_of_coins->add_script<nec_selection>();
-    ui_button(nec_box, "ok_button", anchor::centre, {0, -80}, {220, 66}, "OK", palette::button, nec,
-              "ok_pressed");
+    Button* nec_ok = ui_button(nec_box, "ok_button", anchor::centre, {0, -80}, {220, 66}, "OK",
+                               palette::button, nec, "ok_pressed");
+    owns_keys(short_of_coins, nec_ok, nec_ok);
 }
 
 SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
     SceneNode* panel = ui_fill(canvas, "start_panel");
     panel->add_script<Image>()->color = {0, 0, 0, 0.25f};
-    ui_button(panel, "start_button", anchor::bottom, {0, 110}, {420, 100}, "TAP TO START",
-              palette::good, &starter, "start_the_game");
+    Button* start = ui_button(panel, "start_button", anchor::bottom, {0, 110}, {420, 100},
+                              "TAP TO START", palette::good, &starter, "start_the_game");
+    owns_keys(panel, start, nullptr);
     ui_text(panel, "start_hint", anchor::bottom, {0, 40}, {900, 50},
             "Arrows / WASD drive, Space handbrake, R reset, Esc pause", 24.0f);
     return panel;
@@ -389,6 +413,8 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     auto* gui = gui_node->add_script<InGameGUI>();
     gui_node->add_script<GameManager>();
     gui_node->add_script<store>()->is_game_play = true;
+    auto* sounds = gui_node->add_script<AudioSourcesCollector>();
+    gui->audio_Collector = gui_node;
 
     SceneNode* controls_node = scene.create_node("control_canvas");
     ControlCanvas& controls = build_control_canvas(*controls_node);
@@ -400,7 +426,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
 
     SceneNode* canvas = scene.create_node("race_canvas");
     canvas->add_script<Canvas>()->sort_order = 10;
-    build_hud(canvas, *gui, *starter);
+    Button* pause_button = build_hud(canvas, *gui, *starter);
     starter->start_panel = build_start_panel(canvas, *starter);
     starter->racing_Flag = build_flag(canvas);
     Level_Start_Countdown* countdown = build_countdown(canvas, *starter);
@@ -409,6 +435,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     countdown->two = content.sounds.two;
     countdown->one = content.sounds.one;
     countdown->go_go = content.sounds.go_go;
+    sounds->Add_Object(&countdown->node());
     if (content.sounds.music) {
         SceneNode* music_node = scene.create_node("race_music");
         auto* music = music_node->add_script<AudioSource>(content.sounds.music);
@@ -416,12 +443,17 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
         music->set_loop(true);
         music->set_volume(GameManager1::isMusicMute ? 0.0f : GameManager1::music_volume);
         music->play_on_activate = true;
+        sounds->Add_Object(music_node);
     }
-    build_pause_panel(canvas, *gui);
-    bind_control_buttons(gui->pause_panel.get(), controls);
-    build_revive_offer(canvas, *gui);
+    build_revive_offer(canvas, *gui, pause_button);
     build_result_panels(canvas, *gui);
     build_small_panels(canvas, *gui);
+    // The pause panel can open over any race panel (the revive offer among them), so it has a
+    // canvas of its own above the race's.
+    SceneNode* pause_canvas = scene.create_node("pause_canvas");
+    pause_canvas->add_script<Canvas>()->sort_order = 20;
+    build_pause_panel(pause_canvas, *gui);
+    bind_control_buttons(gui->pause_panel.get(), controls);
 
     gui->loading_obj = build_loading_screen(scene);
 

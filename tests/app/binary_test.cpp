@@ -51,8 +51,8 @@ protected:
 
 // Whole races through the real binary, each with a fresh progress file.
 TEST_F(AppBinary, RaceFlowsPlayThrough) {
-    for (const char* flow :
-         {"race_win.flow", "race_revive.flow", "race_pause.flow", "race_stunts.flow"}) {
+    for (const char* flow : {"race_win.flow", "race_revive.flow", "race_pause.flow",
+                             "race_stunts.flow", "race_fall_twice.flow"}) {
         fs::remove(prefs());
         ProgramRun result = run_flow(flow);
         EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
@@ -161,6 +161,11 @@ TEST_F(AppBinary, FlowsEndWithTheirStatusAndNameTheLine) {
         const std::string& text = c.status == 0 ? result.out : result.err;
         EXPECT_NE(text.find(c.says), std::string::npos) << c.flow << "\n" << text;
     }
+}
+
+TEST_F(AppBinary, AFirstLaunchReachesTheMenuWithItsFirstRunValues) {
+    const ProgramRun result = run_flow("menu_first_run.flow");
+    EXPECT_EQ(result.status, 0) << result.err;
 }
 
 TEST_F(AppBinary, ProgressIsKeptBetweenRuns) {

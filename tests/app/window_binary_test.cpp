@@ -148,6 +148,18 @@ TEST_F(WindowBinary, AClickOnScreenRunsTheButtonThereInTheWindowAndHeadless) {
     EXPECT_EQ(windowed.err.find("running headless"), std::string::npos) << windowed.err;
 }
 
+TEST_F(WindowBinary, ThePauseOverTheReviveOfferTakesTheClickOnItsResume) {
+    const std::string flow = checked_in_flow("window_pause_over_revive.flow");
+    const ProgramRun headless = run(flow_args(flow, true));
+    EXPECT_EQ(headless.status, 0) << headless.err;
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    fs::remove(folder_ / "progress.db");
+    const ProgramRun windowed = run(flow_args(flow));
+    EXPECT_EQ(windowed.status, 0) << windowed.err;
+    EXPECT_TRUE(fs::exists(folder_ / "pause_over_revive.png"));
+}
+
 TEST_F(WindowBinary, TroubleFromOutsideIsAMessageNotACrash) {
     if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
     // A data folder whose pad mapping file is garbage still plays.

@@ -99,7 +99,36 @@ TEST_F(LoadingScreenTest, ReloadOfTheActiveSceneAndAnUnknownName) {
     EXPECT_EQ(engine.find_by_name("marker_of_this_run"), nullptr);
 }
 
-// The start-up bar over five seconds: "100%" once full, the go-on call on the first frame past.
+class preload_recorder : public Script {
+public:
+    static const HandlerTable& handler_table() {
+        static const HandlerTable table("preload_recorder",
+                                        {handler<&preload_recorder::preload>("LoadVelmoAds")});
+        return table;
+    }
+    const HandlerTable& handlers() const override { return handler_table(); }
+    void preload() { ++preloads; }
+    int preloads = 0;
+};
+
+// The owner shows the screen and starts the load in one go, before the screen's first frame: the
+// ads are still asked to preload.
+TEST_F(LoadingScreenTest, AScreenShownAndStartedAtOnceStillPreloadsTheAds) {
+    SceneNode* host = engine.create_node("ads_host");
+    host->set_tag("ads_obj");
+    auto* ads = host->add_script<preload_recorder>();
+    SceneNode* hidden = engine.create_node("hidden_loading_obj");
+    hidden->set_active(false);
+    auto* later_screen = hidden->add_script<loading_text>();
+    engine.run_frame();
+
+    hidden->set_active(true);
+    later_screen->start_loading("there");
+    EXPECT_EQ(ads->preloads, 1);
+}
+
+// The start-up bar over five seconds// The start-up bar over five seconds: "100%" once full, the
+// go-on call on the first frame past.
 class go_on_recorder : public Script {
 public:
     static const HandlerTable& handler_table() {

@@ -70,6 +70,8 @@ void reset_run_state() {
     game_starter::is_level_restart = false;
     InGameGUI::is_Waiting = false;
     GameManager1::make_character_selection = false;
+    GameManager1::sound_volume = 0.5f;
+    GameManager1::music_volume = 0.5f;
 }
 
 RaceFixture::RaceFixture() {

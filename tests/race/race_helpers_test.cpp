@@ -65,6 +65,28 @@ TEST_F(RaceHelpersTest, ComputerCarFlashesOnEachHitAndBecomesAWreckOnTheThird) {
     EXPECT_NE(engine.find_by_name("explosion"), nullptr);
 }
 
+TEST_F(RaceHelpersTest, ComputerCarHitTwiceInOneFrameIsWreckedOnce) {
+    SceneNode* car = engine.create_node("ai_car");
+    auto* status = car->add_script<CarStatus>();
+    status->Is_AiCar = true;
+    status->Explosion = Template{"explosion", [](SceneNode&) {}};
+    status->Destroyed_Car = Template{"wreck", [](SceneNode&) {}};
+    frames(1);
+
+    send_message(car, "make_damage", 100.0f);
+    send_message(car, "make_damage", 30.0f);  // the same frame: the car is not gone yet
+    EXPECT_EQ(status->Ai_CarHealth, 0);
+    frames(1);
+    int wrecks = 0, explosions = 0;
+    Scene& scene = engine.active_scene();
+    for (size_t i = 0; i < scene.root_count(); ++i) {
+        wrecks += scene.root(i)->name() == "wreck";
+        explosions += scene.root(i)->name() == "explosion";
+    }
+    EXPECT_EQ(wrecks, 1);
+    EXPECT_EQ(explosions, 1);
+}
+
 TEST_F(RaceHelpersTest, HitsOnThePlayersCarAndOddAmountsAreIgnored) {
     auto* player = engine.create_node("player")->add_script<CarStatus>();
     player->make_damage(500.0f);

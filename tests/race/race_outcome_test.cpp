@@ -166,6 +166,22 @@ TEST_F(RaceOutcomeTest, DoubleCoinsAndShareBonus) {
     EXPECT_EQ(prefs.get_int(keys::total_coins), 3 * award + 100);
 }
 
+TEST_F(RaceOutcomeTest, ShareBonusPaysOncePerLevelEndAndItsButtonGoes) {
+    prefs.set_int(keys::total_coins, 0);
+    load_race(1);
+    gui()->share_add_coins();  // the race has not ended: nothing to share yet
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 0);
+
+    gui()->game_is_ended(true);
+    const int paid = prefs.get_int(keys::total_coins);
+    Button* share = engine.find_by_name("share_button")->get_script<Button>();
+    share->click();
+    EXPECT_FALSE(shown("share_button"));
+    for (int press = 0; press < 4; ++press)
+        gui()->share_add_coins();
+    EXPECT_EQ(prefs.get_int(keys::total_coins), paid + 100);
+}
+
 TEST_F(RaceOutcomeTest, LossFreezesTheSceneBehindTheFailPanel) {
     prefs.set_int(keys::total_coins, 70);
     prefs.set_int(keys::levels_unlocked, 1);
@@ -214,6 +230,32 @@ TEST_F(RaceOutcomeTest, FallOpensTheReviveOfferOnceAndCoinsBringANewCarAtTheLast
     EXPECT_FALSE(car->node().get_script<CarStatus>()->_Once);
 }
 
+// A revived car that falls again before its wheels' rest positions are taken: the recording goes
+// with the car (the sanitizer build reads freed memory when it outlives it).
+TEST_F(RaceOutcomeTest, FallReviveAndFallAgainWithinTwoSecondsDropsTheWheelRecording) {
+    prefs.set_int(keys::total_coins, 1000);
+    load_race(1);
+    start_race();
+    fall_off();
+    frames(1);
+    gui()->Give_The_Life(false);
+    ASSERT_FALSE(InGameGUI::is_Waiting);
+    SceneNode* revived = engine.find_with_tag("car");
+    ASSERT_NE(revived, nullptr);
+    auto* status = revived->get_script<CarStatus>();
+    EXPECT_GE(engine.scheduler().routine_count(status), 1u);  // the recording is the car's own
+
+    frames(1);
+    revived->set_position({40, -15, 30});  // straight into the lose zone
+    for (int guard = 0; guard < 30 && !InGameGUI::is_Waiting; ++guard)
+        frames(1);
+    ASSERT_TRUE(InGameGUI::is_Waiting);
+    frames(1);
+    EXPECT_EQ(engine.find_with_tag("car"), nullptr);
+    wait_game(2.5);  // past the recording's two seconds
+    EXPECT_TRUE(shown("get_A_Life"));
+}
+
 TEST_F(RaceOutcomeTest, ShortOfCoinsTheOfferWaitsUntilTheNoticeIsClosed) {
     prefs.set_int(keys::total_coins, 499);
     load_race(1);
@@ -235,6 +277,25 @@ TEST_F(RaceOutcomeTest, ShortOfCoinsTheOfferWaitsUntilTheNoticeIsClosed) {
     EXPECT_TRUE(InGameGUI::is_Waiting);
     frames(2);
     EXPECT_LT(gui()->life_Content->fill_amount(), paused_at);
+}
+
+TEST_F(RaceOutcomeTest, EveryReviveOfferShowsItsSecondsRing) {
+    prefs.set_int(keys::total_coins, 0);
+    load_race(1);
+    start_race();
+    fall_off();
+    EXPECT_TRUE(shown("revive_timer"));
+    gui()->Give_The_Life(false);  // short of coins: the offer waits while the ring runs out
+    wait_real(5.5);
+    EXPECT_FALSE(shown("revive_timer"));
+    prefs.set_int(keys::total_coins, 500);
+    gui()->Give_The_Life(false);
+    frames(2);
+
+    fall_off();
+    EXPECT_TRUE(shown("revive_timer"));
+    frames(2);
+    EXPECT_EQ(engine.find_by_name("revive_seconds")->get_script<Text>()->text, "5");
 }
 
 TEST_F(RaceOutcomeTest, ReviveOfferRunningOutLosesTheRace) {
