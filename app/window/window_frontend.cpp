@@ -152,4 +152,14 @@ void WindowFrontend::click_at(glm::vec2 window_point) {
     }
 }
 
+void WindowFrontend::key_event(Key key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = window_->id();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = sdl_keycode(key);
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    SDL_PushEvent(&event);
+}
+
 }  // namespace vk
