@@ -26,7 +26,7 @@ glm::mat4 look_along(glm::vec3 eye, glm::vec3 forward, glm::vec3 up) {
     if (!usable(up) || std::abs(glm::dot(glm::normalize(up), f)) > 0.99f) {
         up = std::abs(f.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     }
-    // Right-hand rule on the numbers gives the eye's right in a left-handed space: up x forward.
+    // In a left-handed space the eye's right is up x forward.
     const glm::vec3 right = glm::normalize(glm::cross(up, f));
     const glm::vec3 true_up = glm::cross(f, right);
     glm::mat4 view(1.0f);
