@@ -1,11 +1,15 @@
 #include "app/flow_ui_commands.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/flow_commands.h"
 #include "app/flow_values.h"
 #include "app/frontend.h"
 #include "engine/engine.h"
+#include "engine/input/input_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_query.h"
 
@@ -106,6 +110,46 @@ FlowStep run_click(FlowContext& context) {
     return FlowStep::next();
 }
 
+// --- hold-key KEY / release-key KEY --------------------------------------------------------------
+
+struct KeyName {
+    const char* name;
+    Key key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
+    {"w", Key::W},         {"a", Key::A},         {"s", Key::S},           {"d", Key::D},
+    {"space", Key::Space}, {"r", Key::R},         {"escape", Key::Escape}, {"enter", Key::Enter},
+};
+
+std::optional<Key> key_named(std::string_view name) {
+    for (const KeyName& entry : kKeyNames)
+        if (name == entry.name) return entry.key;
+    return std::nullopt;
+}
+
+std::string check_key(const FlowCommand& command) {
+    if (command.args[0].quoted || !key_named(command.args[0].text)) {
+        std::string names;
+        for (const KeyName& entry : kKeyNames)
+            names += (names.empty() ? "" : ", ") + std::string(entry.name);
+        return quoted_for_message(command.args[0].text) + " is not a key the game reads (" + names +
+               ")";
+    }
+    return {};
+}
+
+// Through the front-end's own key path, as the player's keyboard; the next frame sees it.
+FlowHandler run_key(bool down) {
+    return [down](FlowContext& context) {
+        context.frontend.key_event(*key_named(context.arg(0)), down);
+        if (!context.run_frame())
+            return context.fail_with(context.command.name + ": the game ended");
+        return FlowStep::next();
+    };
+}
+
 // --- expect-text / expect-no-text --------------------------------------------------------------
 
 std::string shown_texts(Engine& engine) {
@@ -132,6 +176,8 @@ FlowStep run_expect_no_text(FlowContext& context) {
 void add_ui_commands(FlowCommandTable& table) {
     table.add({"press", "press Script.handler [ARG]", 1, 2, check_press, run_press});
     table.add({"click", "click X Y", 2, 2, check_click, run_click});
+    table.add({"hold-key", "hold-key KEY", 1, 1, check_key, run_key(true)});
+    table.add({"release-key", "release-key KEY", 1, 1, check_key, run_key(false)});
     table.add({"expect-text", "expect-text \"TEXT\"", 1, 1, {}, run_expect_text});
     table.add({"expect-no-text", "expect-no-text \"TEXT\"", 1, 1, {}, run_expect_no_text});
 }

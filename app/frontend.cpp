@@ -1,5 +1,6 @@
 #include "app/frontend.h"
 
+#include "engine/input/input_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_rect.h"
@@ -11,6 +12,13 @@ void Frontend::click_at(glm::vec2 window_point) {
     UiInput& pointers = ui_input();
     pointers.pointer_down(UiInput::kMousePointer, point);
     pointers.pointer_up(UiInput::kMousePointer, point);
+}
+
+void Frontend::key_event(Key key, bool down) {
+    if (down)
+        input_service().key_down(key);
+    else
+        input_service().key_up(key);
 }
 
 }  // namespace vk

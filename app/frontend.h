@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/input_service.h"
+
 namespace vk {
 
 class Engine;
@@ -28,6 +30,10 @@ public:
     // the player's mouse. The window queues it for its next frame's events; without a window it
     // goes straight to the UI's pointer 0, on a screen of Canvas::screen_size().
     virtual void click_at(glm::vec2 window_point);
+
+    // A key going down or up, taking the same path as the player's keyboard. The window queues it
+    // for its next frame's events; without a window it goes straight to the InputService.
+    virtual void key_event(Key key, bool down);
 };
 
 }  // namespace vk

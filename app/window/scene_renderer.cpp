@@ -13,6 +13,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/view_space.h"
 
 namespace vk {
 
@@ -113,24 +114,6 @@ float finite_or(float value, float fallback) {
 
 }  // namespace
 
-SceneView camera_view(const Camera& camera, glm::ivec2 frame_size) {
-    SceneView view;
-    const glm::vec4 fraction = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
-    view.viewport = {static_cast<int>(fraction.x * frame_size.x),
-                     static_cast<int>(fraction.y * frame_size.y),
-                     std::max(1, static_cast<int>(fraction.z * frame_size.x)),
-                     std::max(1, static_cast<int>(fraction.w * frame_size.y))};
-    view.view = camera.view_matrix();
-    view.projection =
-        camera.projection_matrix(static_cast<float>(view.viewport.z) / view.viewport.w);
-    view.eye = camera.node().position();
-    view.forward = camera.node().forward();
-    view.culling_mask = camera.culling_mask;
-    view.clear = camera.clear;
-    view.clear_color = camera.clear_color;
-    return view;
-}
-
 SceneRenderer::SceneRenderer(std::filesystem::path data_dir) : textures_(std::move(data_dir)) {
     std::string error;
     if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
@@ -161,6 +144,8 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // The views mirror the game's space into OpenGL's, which turns every winding round.
+    glFrontFace(kFrontFacesClockwise ? GL_CW : GL_CCW);
     if (shadows) {
         shadow_map_.begin_drawing();
         glDisable(GL_CULL_FACE);
@@ -193,7 +178,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
 
     // --- surfaces ---
     lit_.use();
-    lit_.set("u_view_projection", view.projection * view.view);
+    lit_.set("u_view_projection", view_projection(view));
     lit_.set("u_light_matrix", light_matrix);
     lit_.set("u_light_direction", sun.direction);
     lit_.set("u_light_color", sun.color);
@@ -253,7 +238,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         sky_.use();
-        sky_.set("u_inverse_view_projection", glm::inverse(view.projection * view.view));
+        sky_.set("u_inverse_view_projection", glm::inverse(view_projection(view)));
         sky_.set("u_top_color", look.top);
         sky_.set("u_horizon_color", look.horizon);
         sky_.set("u_bottom_color", look.bottom);
@@ -286,6 +271,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CCW);  // the UI drawn after expects OpenGL's default
     glBindVertexArray(0);
 }
 

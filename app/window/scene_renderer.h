@@ -6,32 +6,15 @@
 #include <filesystem>
 #include <string>
 
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
 #include "app/window/gl_program.h"
 #include "app/window/gpu_meshes.h"
+#include "app/window/scene_view.h"
 #include "app/window/shadow_map.h"
 #include "app/window/texture_cache.h"
-#include "engine/render/camera.h"
 
 namespace vk {
 
 class Engine;
-
-// What one view sees and where it lands in the frame.
-struct SceneView {
-    glm::mat4 view{1.0f};
-    glm::mat4 projection{1.0f};
-    glm::vec3 eye{0.0f};
-    glm::vec3 forward{0.0f, 0.0f, 1.0f};
-    uint32_t culling_mask = 0xFFFFFFFFu;
-    CameraClear clear = CameraClear::Sky;
-    Color clear_color{0.19f, 0.30f, 0.47f, 1.0f};
-    bool default_sky = false;         // no camera: the default sky even without a sky material
-    glm::ivec4 viewport{0, 0, 1, 1};  // pixels: x, y from the bottom-left, width, height
-};
 
 class SceneRenderer {
 public:
@@ -52,8 +35,5 @@ private:
     GlProgram sky_;
     std::string error_;
 };
-
-// The view a camera gives of the frame `frame_size` pixels big.
-SceneView camera_view(const Camera& camera, glm::ivec2 frame_size);
 
 }  // namespace vk

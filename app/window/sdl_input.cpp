@@ -15,39 +15,41 @@ namespace vk {
 
 namespace {
 
-std::optional<Key> game_key(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT:
-            return Key::Left;
-        case SDLK_RIGHT:
-            return Key::Right;
-        case SDLK_UP:
-            return Key::Up;
-        case SDLK_DOWN:
-            return Key::Down;
-        case SDLK_w:
-            return Key::W;
-        case SDLK_a:
-            return Key::A;
-        case SDLK_s:
-            return Key::S;
-        case SDLK_d:
-            return Key::D;
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_r:
-            return Key::R;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return Key::Enter;
-        default:
-            return std::nullopt;
-    }
+struct KeyCode {
+    SDL_Keycode sdl;
+    Key key;
+};
+
+// Each key the game reads, by the SDL code that sends it; the keypad's Enter is a second Enter.
+constexpr KeyCode kKeyCodes[] = {
+    {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_w, Key::W},
+    {SDLK_a, Key::A},
+    {SDLK_s, Key::S},
+    {SDLK_d, Key::D},
+    {SDLK_SPACE, Key::Space},
+    {SDLK_r, Key::R},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_RETURN, Key::Enter},
+    {SDLK_KP_ENTER, Key::Enter},
+};
+
+std::optional<Key> game_key(SDL_Keycode code) {
+    for (const KeyCode& entry : kKeyCodes)
+        if (entry.sdl == code) return entry.key;
+    return std::nullopt;
 }
 
 }  // namespace
+
+int32_t sdl_keycode(Key key) {
+    for (const KeyCode& entry : kKeyCodes)
+        if (entry.key == key) return entry.sdl;
+    return SDLK_UNKNOWN;
+}
 
 glm::vec2 SdlInput::to_ui(glm::vec2 window_point) const {
     const glm::vec2 pixels = window_point * window_.pixel_scale();

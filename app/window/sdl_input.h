@@ -11,9 +11,14 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/input_service.h"
+
 union SDL_Event;
 
 namespace vk {
+
+// The SDL key code the game reads as `key` (the first, where two codes mean the same key).
+int32_t sdl_keycode(Key key);
 
 class Gamepads;
 class SdlWindow;

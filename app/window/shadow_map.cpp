@@ -5,6 +5,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/view_space.h"
+
 namespace vk {
 
 ShadowMap::ShadowMap() {
@@ -38,10 +40,8 @@ ShadowMap::~ShadowMap() {
 
 glm::mat4 ShadowMap::light_matrix(glm::vec3 direction, glm::vec3 focus) {
     direction = glm::normalize(direction);
-    const glm::vec3 up =
-        std::abs(direction.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     const float half = kCoverage * 0.5f;
-    glm::mat4 view = glm::lookAt(focus - direction * (kDepthRange * 0.5f), focus, up);
+    glm::mat4 view = look_along(focus - direction * (kDepthRange * 0.5f), direction);
     // Snap the focus to whole texels in light space.
     const float texel = kCoverage / kSize;
     const glm::vec4 origin = view * glm::vec4(focus, 1.0f);
@@ -50,7 +50,7 @@ glm::mat4 ShadowMap::light_matrix(glm::vec3 direction, glm::vec3 focus) {
     view = glm::translate(glm::mat4(1.0f),
                           glm::vec3(snapped.x - origin.x, snapped.y - origin.y, 0.0f)) *
            view;
-    const glm::mat4 projection = glm::ortho(-half, half, -half, half, 0.0f, kDepthRange);
+    const glm::mat4 projection = orthographic_to_clip(half, half, 0.0f, kDepthRange);
     return projection * view;
 }
 

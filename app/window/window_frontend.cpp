@@ -4,8 +4,6 @@
 
 #include <thread>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "app/flow_car_commands.h"
 #include "app/headless_frontend.h"
 #include "app/window/png_file.h"
@@ -99,17 +97,7 @@ SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
         follow_.update(car->node().position(), car->node().forward(), engine.time().unscaled_delta);
     else
         follow_.forget();
-    SceneView view;
-    view.eye = follow_.eye();
-    const glm::vec3 target = follow_.target();
-    view.forward = glm::length(target - view.eye) > 1e-4f ? glm::normalize(target - view.eye)
-                                                          : glm::vec3(0.0f, 0.0f, 1.0f);
-    view.view = glm::lookAt(view.eye, view.eye + view.forward, glm::vec3(0.0f, 1.0f, 0.0f));
-    view.projection =
-        glm::perspective(glm::radians(60.0f), float(size.x) / float(size.y), 0.3f, 1000.0f);
-    view.default_sky = true;
-    view.viewport = {0, 0, size.x, size.y};
-    return view;
+    return follow_camera_view(follow_, size);
 }
 
 void WindowFrontend::draw(Engine& engine) {
@@ -162,6 +150,16 @@ void WindowFrontend::click_at(glm::vec2 window_point) {
         event.button.y = y;
         SDL_PushEvent(&event);
     }
+}
+
+void WindowFrontend::key_event(Key key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = window_->id();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = sdl_keycode(key);
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    SDL_PushEvent(&event);
 }
 
 }  // namespace vk

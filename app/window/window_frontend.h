@@ -43,6 +43,8 @@ public:
     bool has_window() const override { return true; }
     // Through SDL's event queue, so the click takes the same path as the player's mouse.
     void click_at(glm::vec2 window_point) override;
+    // Through SDL's event queue as well: the key reaches the game the way a real key press does.
+    void key_event(Key key, bool down) override;
 
     glm::ivec2 drawable_size() const { return window_->drawable_size(); }
     bool vsync() const { return window_->vsync(); }

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
+#include "engine/render/view_space.h"
 
 namespace vk {
 
@@ -23,8 +24,7 @@ glm::mat4 Camera::view_matrix() const {
     // The node's scale does not stretch the view.
     const glm::mat4 camera_to_world =
         glm::translate(glm::mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
-    const glm::mat4 flip_z = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-    return flip_z * glm::inverse(camera_to_world);
+    return glm::inverse(camera_to_world);
 }
 
 glm::mat4 Camera::projection_matrix(float aspect) const {
@@ -34,7 +34,7 @@ glm::mat4 Camera::projection_matrix(float aspect) const {
     fov = std::clamp(fov, 1.0f, 179.0f);
     float near = std::isfinite(near_clip) && near_clip > 0.0f ? near_clip : 0.01f;
     float far = std::isfinite(far_clip) && far_clip > near ? far_clip : near + 1000.0f;
-    return glm::perspective(glm::radians(fov), aspect, near, far);
+    return perspective_to_clip(glm::radians(fov), aspect, near, far);
 }
 
 std::vector<Camera*> Camera::all_active(const Engine& engine) {

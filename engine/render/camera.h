@@ -5,8 +5,8 @@
 // their click messages to its node. Each camera raises before_render and after_render around its
 // own drawing, so a script can change the render settings for one camera only and put them back.
 //
-// View space follows the node: the camera looks along the node's +Z with +Y up. view_matrix()
-// turns that into the renderer's right-handed convention (looking down -Z).
+// View space follows the node: the camera looks along the node's +Z with +Y up and +X on its
+// right, in the game's own space; projection_matrix() takes that to the screen (view_space.h).
 #pragma once
 
 #include <functional>

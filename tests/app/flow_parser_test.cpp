@@ -63,6 +63,8 @@ TEST(FlowParser, AcceptsEveryCommandOfTheLanguage) {
         "hold gas",
         "hold left 0.5",
         "release brake",
+        "hold-key left",
+        "release-key enter",
         "autopilot 30",
         "set-pref coins int -20",
         "set-pref volume float 0.25",
@@ -142,6 +144,10 @@ TEST(FlowParser, NamesTheLineAndTheMistake) {
         {"click -1 10", 1, "\"-1\" is not a window coordinate"},
         {"click 10 99999", 1, "\"99999\" is not a window coordinate"},
         {"click \"10\" 10", 1, "is not a window coordinate"},
+        {"hold-key jump", 1, "\"jump\" is not a key the game reads (left, right, up"},
+        {"hold-key \"left\"", 1, "is not a key the game reads"},
+        {"hold-key left 1", 1, "takes 1 argument, got 2"},
+        {"release-key", 1, "takes 1 argument, got 0"},
     };
     for (const auto& c : cases) {
         auto result = parse(c.text);

@@ -91,6 +91,12 @@ TEST(FlowRunner, PassingFlows) {
         "quit\n"
         "expect-scene nowhere\n",
         "screenshot shot.png\n",
+        // keys, headless straight to the game's input: Up drives the test track's car
+        "load car_lab\n"
+        "hold-key up\n"
+        "wait 4\n"
+        "release-key up\n"
+        "expect-log \"car_lab: passed 30 m\"\n",
     };
     for (const char* flow : flows) {
         LabRun lab;

@@ -6,6 +6,7 @@
 // Also here, without a display: the benchmark and the `click` command headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,38 @@ double changed_share(const Picture& a, const Picture& b) {
         if (most > 24) ++changed;
     }
     return double(changed) / (a.rgb.size() / 3);
+}
+
+// The mean x of the pixels `wanted` picks between two heights (fractions of the picture, from the
+// top), and how many there were.
+struct Blob {
+    double x = 0.0;
+    size_t pixels = 0;
+};
+
+template <typename Wanted>
+Blob blob(const Picture& picture, double from, double to, Wanted wanted) {
+    Blob found;
+    double sum = 0.0;
+    for (int y = int(picture.height * from); y < int(picture.height * to); ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = &picture.rgb[(size_t(y) * picture.width + x) * 3];
+            if (!wanted(p[0], p[1], p[2])) continue;
+            sum += x;
+            ++found.pixels;
+        }
+    }
+    if (found.pixels) found.x = sum / found.pixels;
+    return found;
+}
+
+// The test track's red car, lit or in its own shade.
+bool car_red(int r, int g, int b) {
+    return r > 100 && r > 2 * g && r > 2 * b;
+}
+// The road's white centre line (the sky's haze and the fog are bluer and darker).
+bool line_white(int r, int g, int b) {
+    return std::min({r, g, b}) > 200 && std::max({r, g, b}) - std::min({r, g, b}) < 40;
 }
 
 class WindowBinary : public ::testing::Test {
@@ -134,6 +167,31 @@ TEST_F(WindowBinary, TheTestTrackPlaysInTheWindowAndItsPicturesShowIt) {
         for (size_t b = a + 1; b < pictures.size(); ++b)
             EXPECT_GT(changed_share(pictures[a], pictures[b]), 0.1)
                 << names[a] << " vs " << names[b];
+}
+
+// Left held through the real key path turns the car to the left of the picture: before, the car
+// sits on the road's centre line; a second later it has swung off to the line's left (the view
+// follows the car, so the road slides right). A mirrored picture shows it the other way round.
+TEST_F(WindowBinary, HoldingTheLeftKeyTurnsTheCarToTheLeftOfThePicture) {
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    const ProgramRun result = run(flow_args(checked_in_flow("window_steer_keys.flow")));
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // Between the horizon and the on-screen buttons: the road near the car, no sky or clouds.
+    const double from = 0.4, to = 0.72;
+    double offset[2] = {};
+    const char* names[] = {"steer_before.png", "steer_left.png"};
+    for (int i = 0; i < 2; ++i) {
+        const Picture picture = load_png(folder_ / names[i]);
+        ASSERT_GT(picture.width, 0) << names[i];
+        const Blob car = blob(picture, from, to, car_red);
+        const Blob line = blob(picture, from, to, line_white);
+        ASSERT_GT(car.pixels, 2000u) << names[i];
+        ASSERT_GT(line.pixels, 200u) << names[i];
+        offset[i] = (car.x - line.x) / picture.width;
+    }
+    EXPECT_NEAR(offset[0], 0.0, 0.04) << "the car starts on the centre line";
+    EXPECT_LT(offset[1], -0.1) << "the car has turned to the left of the road";
 }
 
 TEST_F(WindowBinary, AClickOnScreenRunsTheButtonThereInTheWindowAndHeadless) {

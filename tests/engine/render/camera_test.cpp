@@ -134,17 +134,19 @@ TEST(RenderCamera, ViewLooksAlongTheNodesForward) {
     camera->node().set_position({0, 2, -10});
     camera->node().set_local_scale({3, 3, 3});  // must not stretch the view
 
+    // The camera's own frame, in the game's space: ahead is +Z, its right +X.
     const glm::mat4 view = camera->view_matrix();
     const glm::vec4 ahead = view * glm::vec4(0, 2, 0, 1);  // 10 ahead of the camera
     const glm::vec4 right = view * glm::vec4(4, 2, -10, 1);
-    EXPECT_NEAR(ahead.z, -10.0f, 1e-4f);
+    EXPECT_NEAR(ahead.z, 10.0f, 1e-4f);
     EXPECT_NEAR(ahead.x, 0.0f, 1e-4f);
     EXPECT_NEAR(right.x, 4.0f, 1e-4f);
 
-    camera->node().set_euler_angles({0, 90, 0});  // now facing +X
+    camera->node().set_euler_angles({0, 90, 0});  // now facing +X: its right is -Z
     const glm::vec4 turned = camera->view_matrix() * glm::vec4(10, 2, -10, 1);
-    EXPECT_NEAR(turned.z, -10.0f, 1e-4f);
+    EXPECT_NEAR(turned.z, 10.0f, 1e-4f);
     EXPECT_NEAR(turned.x, 0.0f, 1e-4f);
+    EXPECT_NEAR((camera->view_matrix() * glm::vec4(0, 2, -14, 1)).x, 4.0f, 1e-4f);
 
     // A point ahead lands inside the clip volume.
     const glm::vec4 clip = camera->projection_matrix(16.0f / 9.0f) * turned;

@@ -1,0 +1,52 @@
+#include "app/window/scene_view.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "app/window/follow_camera.h"
+#include "engine/render/view_space.h"
+#include "engine/scene_node.h"
+
+namespace vk {
+
+SceneView camera_view(const Camera& camera, glm::ivec2 frame_size) {
+    SceneView view;
+    const glm::vec4 fraction = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+    view.viewport = {static_cast<int>(fraction.x * frame_size.x),
+                     static_cast<int>(fraction.y * frame_size.y),
+                     std::max(1, static_cast<int>(fraction.z * frame_size.x)),
+                     std::max(1, static_cast<int>(fraction.w * frame_size.y))};
+    view.view = camera.view_matrix();
+    view.projection =
+        camera.projection_matrix(static_cast<float>(view.viewport.z) / view.viewport.w);
+    view.eye = camera.node().position();
+    view.forward = camera.node().forward();
+    view.culling_mask = camera.culling_mask;
+    view.clear = camera.clear;
+    view.clear_color = camera.clear_color;
+    return view;
+}
+
+SceneView follow_camera_view(const FollowCamera& camera, glm::ivec2 frame_size) {
+    frame_size = glm::max(frame_size, glm::ivec2(1));
+    SceneView view;
+    view.eye = camera.eye();
+    const glm::vec3 target = camera.target();
+    view.forward = glm::length(target - view.eye) > 1e-4f ? glm::normalize(target - view.eye)
+                                                          : glm::vec3(0.0f, 0.0f, 1.0f);
+    view.view = look_along(view.eye, view.forward);
+    view.projection = perspective_to_clip(glm::radians(60.0f),
+                                          float(frame_size.x) / float(frame_size.y), 0.3f, 1000.0f);
+    view.default_sky = true;
+    view.viewport = {0, 0, frame_size.x, frame_size.y};
+    return view;
+}
+
+glm::mat4 view_projection(const SceneView& view) {
+    return view.projection * view.view;
+}
+
+}  // namespace vk
