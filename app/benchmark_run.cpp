@@ -66,6 +66,11 @@ void run_benchmark(Engine& engine, Frontend& frontend, int64_t frames, std::ostr
         done < frames ? "; the run ended early" : "", label, stats.median_ms, stats.p95_ms,
         stats.p99_ms, label, stats.steady_fps, stats.mostly_stable_fps, stats.typical_fps);
     out << figures;
+    if (window) {
+        std::snprintf(figures, sizeof figures, "render scale at the end: %.2f\n",
+                      frontend.render_scale());
+        out << figures;
+    }
 }
 
 }  // namespace vk

@@ -26,6 +26,9 @@ public:
 
     virtual bool has_window() const = 0;
 
+    // The share of the window's pixels the 3D scene is drawn with; 1 without a window.
+    virtual float render_scale() const { return 1.0f; }
+
     // A left click at a window point (pixels from the top-left corner), taking the same path as
     // the player's mouse. The window queues it for its next frame's events; without a window it
     // goes straight to the UI's pointer 0, on a screen of Canvas::screen_size().

@@ -90,6 +90,8 @@ constexpr auto kPlainKeys = std::to_array<SavedKeyInfo>({
     {keys::like_game, kString},
     {keys::special_offer_level_counter, kInt},
     {keys::video_watched, kInt},
+    // The desktop game's own settings
+    {keys::render_scale, kFloat},
 });
 
 // One digit per level and list; position 0 is never read.

@@ -71,6 +71,18 @@ void FrameTarget::bind_for_drawing() const {
     glViewport(0, 0, size_.x, size_.y);
 }
 
+void FrameTarget::bind_resolved_for_drawing() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
+    glViewport(0, 0, size_.x, size_.y);
+}
+
+void FrameTarget::scale_into(const FrameTarget& target) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolved_);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, target.size_.x, target.size_.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
 void FrameTarget::resolve() const {
     if (!multisampled_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);

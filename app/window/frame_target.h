@@ -25,9 +25,12 @@ public:
     bool resize(glm::ivec2 size);
     glm::ivec2 size() const { return size_; }
 
-    void bind_for_drawing() const;  // the multisampled buffer, or the plain one without
-    void resolve() const;           // multisampled → plain
-    void present() const;           // plain → the window's back buffer
+    void bind_for_drawing() const;           // the multisampled buffer, or the plain one without
+    void bind_resolved_for_drawing() const;  // the plain one, whatever the samples
+    void resolve() const;                    // multisampled → plain
+    // This frame's plain buffer stretched over `target`'s plain one, filtered.
+    void scale_into(const FrameTarget& target) const;
+    void present() const;  // plain → the window's back buffer
     // The last resolved frame as RGBA rows, top row first.
     std::vector<uint8_t> read_rgba() const;
 

@@ -114,7 +114,8 @@ float finite_or(float value, float fallback) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(std::filesystem::path data_dir) : textures_(std::move(data_dir)) {
+SceneRenderer::SceneRenderer(std::filesystem::path data_dir, bool software_rasteriser)
+    : textures_(std::move(data_dir)), software_(software_rasteriser) {
     std::string error;
     if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
@@ -134,7 +135,10 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
     const RenderSettings& settings = engine.active_scene().render_settings;
-    const std::vector<DrawItem> items = collect(engine, view);
+    std::vector<DrawItem> items = collect(engine, view);
+    // Near to far: the depth test then drops what is hidden before it is shaded.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     const Sun sun = find_sun(engine);
 
     // --- the sun's shadow map, around a point ahead of the eye ---
@@ -184,6 +188,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     lit_.set("u_light_color", sun.color);
     lit_.set("u_shadow_strength", shadows ? sun.shadow_strength : 0.0f);
     lit_.set("u_shadow_texel", 1.0f / ShadowMap::kSize);
+    lit_.set("u_shadow_taps", software_ ? 1 : 4);
     lit_.set("u_ambient", glm::vec3(settings.ambient_light) *
                               std::max(finite_or(settings.ambient_intensity, 1.0f), 0.0f));
     lit_.set("u_camera_position", view.eye);

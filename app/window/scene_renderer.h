@@ -1,6 +1,7 @@
-// SceneRenderer: draws the scene graph for one view — the sun's shadow map, the sky, then every
-// visible MeshRenderer (opaque first, then see-through ones from far to near), lit by the scene's
-// Light (or a default sun) and fogged per fragment with the active scene's RenderSettings.
+// SceneRenderer: draws the scene graph for one view — the sun's shadow map, then every visible
+// MeshRenderer (opaque ones from near to far, so hidden fragments are not shaded), the sky where
+// nothing covers it, then see-through ones from far to near; lit by the scene's Light (or a
+// default sun) and fogged per fragment with the active scene's RenderSettings.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +19,8 @@ class Engine;
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(std::filesystem::path data_dir);
+    // A software rasteriser (llvmpipe, softpipe) gets one shadow tap instead of four.
+    SceneRenderer(std::filesystem::path data_dir, bool software_rasteriser = false);
 
     // False when a shader did not build; *error says which and why.
     bool ready(std::string* error) const;
@@ -34,6 +36,7 @@ private:
     GlProgram depth_;
     GlProgram sky_;
     std::string error_;
+    bool software_ = false;
 };
 
 }  // namespace vk

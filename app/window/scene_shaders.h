@@ -40,6 +40,7 @@ uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
 uniform int u_receive_shadows;
 uniform float u_shadow_texel;
+uniform int u_shadow_taps;       // 1 on a software rasteriser, else 4
 uniform vec3 u_light_direction;  // the way the light travels
 uniform vec3 u_light_color;      // colour times intensity
 uniform float u_shadow_strength;
@@ -71,7 +72,9 @@ float sunlit() {
     if (u_receive_shadows == 0) return 1.0;
     vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    // Four filtered taps, each already a 2x2 comparison: soft edges for little work.
+    // One filtered tap is already a 2x2 comparison: enough where every fragment costs CPU time.
+    if (u_shadow_taps == 1) return texture(u_shadow_map, vec3(p.xy, p.z - 0.001));
+    // Four filtered taps: soft edges for little work.
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
         vec2 offset = vec2(i % 2 == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * u_shadow_texel;
@@ -129,18 +132,23 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The view ray's near and far points are found per vertex: they are linear across the screen in
+// homogeneous form, so the fragments only divide and normalise.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+out vec4 v_far;
+out vec4 v_near;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    v_ndc = p;
+    v_far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+    v_near = u_inverse_view_projection * vec4(p, -1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_projection;
+in vec4 v_far;
+in vec4 v_near;
 uniform vec3 u_top_color;
 uniform vec3 u_horizon_color;
 uniform vec3 u_bottom_color;
@@ -154,9 +162,7 @@ uniform sampler2D u_cloud_noise;
 out vec4 frag_color;
 
 void main() {
-    vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-    vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    vec3 dir = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
     float h = dir.y;
     vec3 color = h > 0.0 ? mix(u_horizon_color, u_top_color, pow(h, 0.6))
                          : mix(u_horizon_color, u_bottom_color, pow(-h, 0.5));

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "state/saved_keys.h"
 
 namespace vk {
 
@@ -38,8 +39,10 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(const WindowFrontendSetting
     frontend->window_ = SdlWindow::open(window, why_not);
     if (!frontend->window_) return nullptr;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    frontend->frame_ = std::make_unique<FrameTarget>(is_software_renderer(renderer) ? 0 : 4);
-    frontend->scene_ = std::make_unique<SceneRenderer>(settings.data_dir);
+    const bool software = is_software_renderer(renderer);
+    frontend->frame_ = std::make_unique<FrameTarget>(software ? 0 : 4);
+    frontend->scene_frame_ = std::make_unique<FrameTarget>(software ? 0 : 4);
+    frontend->scene_ = std::make_unique<SceneRenderer>(settings.data_dir, software);
     std::string error;
     if (!frontend->scene_->ready(&error)) {
         *why_not = "the renderer's shaders did not build (" + error + ")";
@@ -65,6 +68,7 @@ bool WindowFrontend::run_frame(Engine& engine) {
         engine.set_render_hook([this, &engine] { draw(engine); });
         hooked_ = &engine;
     }
+    const auto started = std::chrono::steady_clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!input_->handle(event)) closed_ = true;
@@ -76,6 +80,10 @@ bool WindowFrontend::run_frame(Engine& engine) {
     engine.run_frame();
     if (drawn_) frame_->present();
     window_->swap();
+    // The work of the frame, without the wait for the next one.
+    render_scale_.frame_took(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
     pace();
     return true;
 }
@@ -103,21 +111,33 @@ SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
 void WindowFrontend::draw(Engine& engine) {
     const glm::ivec2 size = window_->drawable_size();
     if (!frame_->resize(size)) return;
-    frame_->bind_for_drawing();
+    // The setting is read every frame, so a change in the settings shows at once.
+    render_scale_.set_fixed(engine.prefs().get_float(keys::render_scale));
+    const glm::ivec2 scene_size = render_scale_.scene_size(size);
+    const bool scaled = scene_size != size && scene_frame_->resize(scene_size);
+    const FrameTarget& scene_target = scaled ? *scene_frame_ : *frame_;
+    scene_target.bind_for_drawing();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const glm::ivec2 drawn = scaled ? scene_size : size;
     bool any_camera = false;
     render_cameras(engine, [&](Camera& camera) {
         any_camera = true;
-        scene_->draw(engine, camera_view(camera, size));
+        scene_->draw(engine, camera_view(camera, drawn));
     });
-    if (!any_camera) scene_->draw(engine, follow_view(engine, size));
+    if (!any_camera) scene_->draw(engine, follow_view(engine, drawn));
 
+    if (scaled) {
+        // Up to the window's pixels, filtered; the UI then draws sharp over it.
+        scene_frame_->resolve();
+        scene_frame_->scale_into(*frame_);
+        frame_->bind_resolved_for_drawing();
+    }
     glViewport(0, 0, size.x, size.y);
     ui_->draw(engine, size, engine.time().unscaled_delta);
-    frame_->resolve();
+    if (!scaled) frame_->resolve();
     drawn_ = true;
 }
 

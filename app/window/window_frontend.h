@@ -16,6 +16,7 @@
 #include "app/window/follow_camera.h"
 #include "app/window/frame_target.h"
 #include "app/window/gamepads.h"
+#include "app/window/render_scale.h"
 #include "app/window/sdl_window.h"
 
 namespace vk {
@@ -47,6 +48,8 @@ public:
     void key_event(Key key, bool down) override;
 
     glm::ivec2 drawable_size() const { return window_->drawable_size(); }
+    // The share of the window's pixels the 3D scene is drawn with (see render_scale.h).
+    float render_scale() const override { return render_scale_.scale(); }
     bool vsync() const { return window_->vsync(); }
 
 private:
@@ -59,7 +62,9 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiDrawer> ui_;
-    std::unique_ptr<FrameTarget> frame_;
+    std::unique_ptr<FrameTarget> frame_;        // the window's pixels: the scene scaled up, the UI
+    std::unique_ptr<FrameTarget> scene_frame_;  // the scene at its render scale, below 1
+    RenderScale render_scale_;
     Gamepads gamepads_;
     std::unique_ptr<SdlInput> input_;
     FollowCamera follow_;
