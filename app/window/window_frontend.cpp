@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include <stb_image.h>
+
 #include "app/flow_car_commands.h"
 #include "app/headless_frontend.h"
 #include "app/window/png_file.h"
@@ -29,6 +31,23 @@ bool is_software_renderer(const char* renderer) {
            name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos;
 }
 
+// The game's icon on the window (taskbars, window switchers); a missing file leaves SDL's own.
+void set_window_icon(SDL_Window* window, const std::filesystem::path& data_dir) {
+    const std::filesystem::path file = data_dir / "icons" / "vorrakin.png";
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) return;
+    if (width <= 1024 && height <= 1024) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32,
+                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    stbi_image_free(pixels);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::open(const WindowFrontendSettings& settings,
@@ -38,6 +57,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(const WindowFrontendSetting
     window.vsync = !settings.fixed_step;
     frontend->window_ = SdlWindow::open(window, why_not);
     if (!frontend->window_) return nullptr;
+    set_window_icon(frontend->window_->handle(), settings.data_dir);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const bool software = is_software_renderer(renderer);
     frontend->frame_ = std::make_unique<FrameTarget>(software ? 0 : 4);
