@@ -522,8 +522,13 @@ OpenedPrefStore open_pref_store(const fs::path& path) {
     // Whatever still reads is offered for this run or carried into the fresh store.
     SqlitePrefStore::Values survivors;
     if (fs::is_regular_file(path, ec)) survivors = SqlitePrefStore::read_what_survives(path);
-    if (attempt.problem == Problem::Unavailable || attempt.problem == Problem::InUse)
+    if (attempt.problem == Problem::Unavailable)
         return in_memory(survivors, cannot_save(attempt.reason));
+    if (attempt.problem == Problem::InUse) {
+        OpenedPrefStore opened = in_memory(survivors, cannot_save(attempt.reason));
+        opened.in_use = true;
+        return opened;
+    }
 
     std::string move_error;
     const fs::path aside = move_aside(path, move_error);

@@ -35,6 +35,7 @@ struct OpenedPrefStore {
     std::unique_ptr<PrefStore> store;  // never null
     bool persistent = false;           // false: values live only for this run
     std::string message;               // what went wrong, for the player; empty when all is well
+    bool in_use = false;               // another running copy of the game holds the file
 };
 
 // Said when another running copy of the game holds the progress file.
