@@ -193,11 +193,8 @@ fs::path move_aside(const fs::path& path, std::string& error) {
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec) || fs::exists(with_suffix(target, "-wal"), ec); ++n)
         target = with_suffix(path, base + "-" + std::to_string(n));
-    fs::rename(path, target, ec);
-    if (ec) {
-        error = ec.message();
-        return {};
-    }
+    // The side files go first: a run killed halfway then leaves the damaged file alone, found
+    // damaged again next time, never a fresh file next to an old log.
     for (std::string_view side : kSideFiles) {
         const fs::path from = with_suffix(path, side);
         if (!fs::exists(from, ec)) continue;
@@ -206,6 +203,11 @@ fs::path move_aside(const fs::path& path, std::string& error) {
             error = "cannot move " + from.string() + ": " + ec.message();
             return {};
         }
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
     }
     return target;
 }
