@@ -464,6 +464,10 @@ void SqlitePrefStore::retry_unsaved() {
         it = unsaved_.erase(it);
     }
     save_problem_.clear();
+    if (failing_) {
+        failing_ = false;
+        Log::write("saved progress: writing to " + path_.string() + " works again");
+    }
 }
 
 void SqlitePrefStore::note_result(int rc, std::string_view key) {
@@ -479,14 +483,7 @@ void SqlitePrefStore::note_result(int rc, std::string_view key) {
         return;
     }
     if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-    if (!unsaved_.empty())
-        retry_unsaved();
-    else
-        save_problem_.clear();
-    if (failing_ && unsaved_.empty()) {
-        failing_ = false;
-        Log::write("saved progress: writing to " + path_.string() + " works again");
-    }
+    retry_unsaved();
 }
 
 OpenedPrefStore open_pref_store(const fs::path& path) {

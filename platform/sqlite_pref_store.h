@@ -103,6 +103,7 @@ private:
 
     int store_row(std::string_view key, const PrefValue& value);
     int delete_row(std::string_view key);
+    // Writes what waits to be saved; when nothing is left, the failure streak is over.
     void retry_unsaved();
     void note_result(int rc, std::string_view key);
 

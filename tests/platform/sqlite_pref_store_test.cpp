@@ -800,6 +800,7 @@ TEST_F(SqlitePrefStoreTest, AFailedSaveIsReportedUntilTheValueIsSaved) {
     ASSERT_EQ(run_sql(path_, "UPDATE allowed SET on_or_off = 1"), "");
     opened.store->flush();
     EXPECT_EQ(opened.store->save_problem(), "");
+    EXPECT_TRUE(logged_starting_with("saved progress: writing to")) << "the recovery is logged";
     EXPECT_EQ(save_problem_notice(*opened.store), "");
     opened.store.reset();
     EXPECT_EQ(open().store->get_int("total_coins"), 35);
