@@ -477,7 +477,7 @@ void SqlitePrefStore::note_result(int rc, std::string_view key) {
         // Once per streak: a full disk would otherwise log every save.
         if (!failing_)
             Log::error("saved progress: could not write '" + printable(key) + "' to " +
-                       path_.string() + " (" + describe(db_.get(), rc) +
+                       path_.string() + " (" + save_problem_ +
                        "); it is kept for this run and saving will be retried");
         failing_ = true;
         return;
