@@ -19,6 +19,7 @@
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
+#include "scenes/save_problem_banner.h"
 
 namespace vk {
 
@@ -117,9 +118,17 @@ int GameApp::run() {
     // The store logs its own trouble; it is said once, here, before the log starts echoing.
     progress = open_progress(options_);
     if (!progress.message.empty()) err_ << "vorrakin: " << progress.message << '\n';
+    // A file named on the command line is the one the caller wants written: a run that cannot
+    // keep anything there would only look like it passed.
+    if (progress.in_use && options_.prefs_path) {
+        err_ << "vorrakin: " << kProgressFileInUse << " (" << options_.prefs_path->string()
+             << ")\n";
+        return kProgressNotSaved;
+    }
     Log::set_echo(!options_.demo && !options_.race_level);
     Log::set_verbose(options_.verbose);
     engine.services().prefs = progress.store.get();
+    add_save_problem_banner(engine);
 
     std::string note;
     std::unique_ptr<Frontend> frontend = make_frontend(options_, &note);
@@ -168,7 +177,12 @@ int GameApp::run() {
 
     if (options_.dump_scene) dump_scenes(engine, out_);
     out_.flush();
+    // The flush retries whatever failed before; what still fails is never reported as success.
     progress.store->flush();
+    if (const std::string notice = save_problem_notice(*progress.store); !notice.empty()) {
+        err_ << "vorrakin: " << notice << '\n';
+        if (status == 0) status = kProgressNotSaved;
+    }
     return status;
 }
 

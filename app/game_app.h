@@ -13,6 +13,8 @@ namespace vk {
 
 class Frontend;
 
+constexpr int kProgressNotSaved = 3;
+
 class GameApp {
 public:
     GameApp(Options options, std::ostream& out, std::ostream& err)
@@ -20,7 +22,8 @@ public:
 
     // The process exit status: 0 fine, 1 a flow expectation failed (or, with --check-content,
     // a content file has problems), 2 bad input (an unknown scene, an unreadable or malformed
-    // flow).
+    // flow), 3 progress was not saved (a write still failed at the end, or the file named by
+    // --prefs is held by another copy of the game).
     int run();
 
 private:

@@ -1,10 +1,16 @@
 #include "platform/sqlite_pref_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -69,6 +75,12 @@ std::string describe(sqlite3* db, int rc) {
     const char* detail = db ? sqlite3_errmsg(db) : nullptr;
     if (detail && text != detail) text += std::string(": ") + detail;
     return text;
+}
+
+// Why a write on `db` failed, in the player's words.
+std::string failure_reason(sqlite3* db, int rc) {
+    const char* detail = db ? sqlite3_errmsg(db) : nullptr;
+    return save_failure_reason(rc, db ? sqlite3_system_errno(db) : 0, detail ? detail : "");
 }
 
 // The value of one row, or nothing with `problem` set when it does not fit its kind.
@@ -181,11 +193,8 @@ fs::path move_aside(const fs::path& path, std::string& error) {
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec) || fs::exists(with_suffix(target, "-wal"), ec); ++n)
         target = with_suffix(path, base + "-" + std::to_string(n));
-    fs::rename(path, target, ec);
-    if (ec) {
-        error = ec.message();
-        return {};
-    }
+    // The side files go first: a run killed halfway then leaves the damaged file alone, found
+    // damaged again next time, never a fresh file next to an old log.
     for (std::string_view side : kSideFiles) {
         const fs::path from = with_suffix(path, side);
         if (!fs::exists(from, ec)) continue;
@@ -194,6 +203,11 @@ fs::path move_aside(const fs::path& path, std::string& error) {
             error = "cannot move " + from.string() + ": " + ec.message();
             return {};
         }
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
     }
     return target;
 }
@@ -227,6 +241,27 @@ OpenedPrefStore in_memory(const std::map<std::string, PrefValue, std::less<>>& v
 
 }  // namespace
 
+std::string save_failure_reason(int rc, int system_errno, const std::string& detail) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && system_errno == ENOSPC))
+        return "disk full";
+    std::string text = sqlite3_errstr(rc);
+    if (!detail.empty() && detail != text) text += ": " + detail;
+    return text;
+}
+
+SqlitePrefStore::FileLock& SqlitePrefStore::FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0) ::close(fd);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+SqlitePrefStore::FileLock::~FileLock() {
+    if (fd >= 0) ::close(fd);
+}
+
 SqlitePrefStore::~SqlitePrefStore() = default;
 
 SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
@@ -238,6 +273,28 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
         return std::move(attempt);
     };
 
+    // One copy of the game per file: two would each add to the balance they read. A flock is
+    // apart from the POSIX locks SQLite takes, so it cannot upset them. O_NONBLOCK: a FIFO that
+    // appeared since the caller looked must not hold the open.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd >= 0) {
+        attempt.lock = FileLock(fd);
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return fail(SQLITE_CANTOPEN, "it is not a regular file");
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                attempt.problem = OpenProblem::InUse;
+                attempt.reason = std::string(kProgressFileInUse);
+                attempt.store.reset();
+                return attempt;
+            }
+            Log::warning("saved progress: cannot lock " + path.string() + " (" +
+                         std::strerror(errno) + "); another copy of the game could share it");
+        }
+    }
+    // Otherwise the file cannot be opened for writing: SQLite says why below.
+
     attempt.store.reset(new SqlitePrefStore());
     SqlitePrefStore& store = *attempt.store;
     store.path_ = path;
@@ -247,6 +304,9 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     store.db_.reset(db);  // a handle comes back even on failure and must be closed
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    // Closing would fold the log into the main file and delete it, even when the check below
+    // finds the file damaged: the copy moved aside would then not be what was on disk.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
@@ -295,6 +355,9 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
 
     rc = load_rows(db, store.cache_);
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    // A sound file: closing may fold the log in again.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    store.lock_ = std::move(attempt.lock);
     return attempt;
 }
 
@@ -305,6 +368,7 @@ SqlitePrefStore::Values SqlitePrefStore::read_what_survives(const fs::path& path
         const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_READONLY, nullptr);
         SqliteDb db(raw);
         if (rc != SQLITE_OK) return rc;
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(raw, kBusyTimeoutMs);
         return load_rows(raw, values);
     };
@@ -393,28 +457,33 @@ void SqlitePrefStore::retry_unsaved() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         auto cached = cache_.find(*it);
         const int rc = cached != cache_.end() ? store_row(*it, cached->second) : delete_row(*it);
-        if (rc != SQLITE_OK) return;  // still failing: the next save tries again
+        if (rc != SQLITE_OK) {
+            save_problem_ = failure_reason(db_.get(), rc);
+            return;  // still failing: the next save tries again
+        }
         it = unsaved_.erase(it);
+    }
+    save_problem_.clear();
+    if (failing_) {
+        failing_ = false;
+        Log::write("saved progress: writing to " + path_.string() + " works again");
     }
 }
 
 void SqlitePrefStore::note_result(int rc, std::string_view key) {
     if (rc != SQLITE_OK) {
         unsaved_.emplace(key);
+        save_problem_ = failure_reason(db_.get(), rc);
         // Once per streak: a full disk would otherwise log every save.
         if (!failing_)
             Log::error("saved progress: could not write '" + printable(key) + "' to " +
-                       path_.string() + " (" + describe(db_.get(), rc) +
+                       path_.string() + " (" + save_problem_ +
                        "); it is kept for this run and saving will be retried");
         failing_ = true;
         return;
     }
     if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-    if (!unsaved_.empty()) retry_unsaved();
-    if (failing_ && unsaved_.empty()) {
-        failing_ = false;
-        Log::write("saved progress: writing to " + path_.string() + " works again");
-    }
+    retry_unsaved();
 }
 
 OpenedPrefStore open_pref_store(const fs::path& path) {
@@ -435,14 +504,29 @@ OpenedPrefStore open_pref_store(const fs::path& path) {
                                  "): progress will not be kept after this run.");
     }
 
+    // A FIFO would hold the open until something writes into it; a folder, socket or device is
+    // no place for progress either.
+    auto cannot_save = [&where](std::string_view reason) {
+        return "Cannot save progress to " + where + " (" + std::string(reason) +
+               "): progress will not be kept after this run.";
+    };
+    const fs::file_type type = fs::status(path, ec).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found &&
+        type != fs::file_type::none)
+        return in_memory({}, cannot_save("it is not a regular file"));
+
     auto attempt = SqlitePrefStore::open(path);
     if (attempt.problem == Problem::None) return {std::move(attempt.store), true, {}};
 
     // Whatever still reads is offered for this run or carried into the fresh store.
-    auto survivors = SqlitePrefStore::read_what_survives(path);
-    if (attempt.problem == Problem::Unavailable) {
-        return in_memory(survivors, "Cannot save progress to " + where + " (" + attempt.reason +
-                                        "): progress will not be kept after this run.");
+    SqlitePrefStore::Values survivors;
+    if (fs::is_regular_file(path, ec)) survivors = SqlitePrefStore::read_what_survives(path);
+    if (attempt.problem == Problem::Unavailable)
+        return in_memory(survivors, cannot_save(attempt.reason));
+    if (attempt.problem == Problem::InUse) {
+        OpenedPrefStore opened = in_memory(survivors, cannot_save(attempt.reason));
+        opened.in_use = true;
+        return opened;
     }
 
     std::string move_error;

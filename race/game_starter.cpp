@@ -16,6 +16,7 @@
 #include "race/level_scripts.h"
 #include "race/saved_volumes.h"
 #include "race_ui/in_game_gui.h"
+#include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -250,7 +251,7 @@ void game_starter::revive_OnCheckPoint() {
         auto* promotion = ads_obj->get_script<Get_Data_From_Server>();
         const std::string account = promotion ? promotion->account_name_is : std::string();
         if (EventTracker* events = engine().services().events)
-            events->send_event(account + "_Level_Revive", {{"revive_", revives + 1}});
+            events->send_event(account + "_Level_Revive", {{"revive_", add_saturated(revives, 1)}});
     }
     if (racing_Flag) racing_Flag->set_active(true);
     wave_flag();

@@ -14,6 +14,7 @@
 #include "race/game_starter.h"
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
+#include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -421,7 +422,7 @@ void InGameGUI::simple_share() {
 
 void InGameGUI::notification_reward() {
     show(notification_panel, true);
-    total_coins += 500;
+    total_coins = add_saturated(total_coins, 500);
     engine().set_time_scale(0.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "race_ui/in_game_gui.h"
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
+#include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -21,7 +22,7 @@ void InGameGUI::calculate_scores() {
     if (!prefs.has(keys::special_offer_level_counter))
         prefs.set_int(keys::special_offer_level_counter, 1);
     prefs.set_int(keys::special_offer_level_counter,
-                  prefs.get_int(keys::special_offer_level_counter) + 1);
+                  add_saturated(prefs.get_int(keys::special_offer_level_counter), 1));
 
     if (game_status) {
         total_coins = prefs.get_int(keys::total_coins);
@@ -30,14 +31,14 @@ void InGameGUI::calculate_scores() {
         prefs.set_int(keys::playing_first_time, 0);
         if (level_no < unlocked) {
             level_coins = kReplayCoins;
-            total_coins += kReplayCoins;
+            total_coins = add_saturated(total_coins, kReplayCoins);
         } else {
             if (level_success_panel)
                 send_message(level_success_panel.get(), "push_level_complete_data", level_no);
             level_coins = game.random().range(kFirstWinCoinsMin, kFirstWinCoinsMax + 1);
             Log::write("coins" + std::to_string(level_coins));
-            total_coins += level_coins;
-            if (!unlock_key.empty()) prefs.set_int(unlock_key, unlocked + 1);
+            total_coins = add_saturated(total_coins, level_coins);
+            if (!unlock_key.empty()) prefs.set_int(unlock_key, add_saturated(unlocked, 1));
         }
         prefs.set_int(keys::total_coins, total_coins);
         refresh_all_value_displays(game);  // the balance just changed
@@ -64,8 +65,9 @@ void InGameGUI::calculate_scores() {
 void InGameGUI::reward_video_add_coins() {
     PrefStore& prefs = engine().prefs();
     const int balance = prefs.get_int(keys::total_coins);
-    prefs.set_int(keys::total_coins, balance + 2 * level_coins);
-    level_coins *= 2;
+    prefs.set_int(keys::total_coins,
+                  add_saturated(add_saturated(balance, level_coins), level_coins));
+    level_coins = add_saturated(level_coins, level_coins);
     show(doubled_panel, true);
     if (double_coins_text) double_coins_text->text = std::to_string(level_coins);
     if (game_end_total_coins) game_end_total_coins->text = std::to_string(level_coins);
@@ -79,8 +81,8 @@ void InGameGUI::share_add_coins() {
     share_paid = true;
     show(share_button, false);
     PrefStore& prefs = engine().prefs();
-    prefs.set_int(keys::total_coins, prefs.get_int(keys::total_coins) + 100);
-    total_coins += 100;
+    prefs.set_int(keys::total_coins, add_saturated(prefs.get_int(keys::total_coins), 100));
+    total_coins = add_saturated(total_coins, 100);
     refresh_all_value_displays(engine());
 }
 

@@ -6,14 +6,24 @@ namespace vk {
 
 const char* pref_kind_name(PrefKind kind) {
     switch (kind) {
-        case PrefKind::Int: return "int";
-        case PrefKind::Float: return "float";
-        case PrefKind::String: return "string";
+        case PrefKind::Int:
+            return "int";
+        case PrefKind::Float:
+            return "float";
+        case PrefKind::String:
+            return "string";
     }
     return "?";
 }
 
-PrefKind pref_kind_of(const PrefValue& value) { return static_cast<PrefKind>(value.index()); }
+PrefKind pref_kind_of(const PrefValue& value) {
+    return static_cast<PrefKind>(value.index());
+}
+
+std::string save_problem_notice(const PrefStore& store) {
+    const std::string problem = store.save_problem();
+    return problem.empty() ? problem : "Progress could not be saved: " + problem;
+}
 
 std::optional<PrefKind> PrefStore::kind_of(std::string_view key) const {
     auto value = read(key);

@@ -19,6 +19,10 @@ using PrefValue = std::variant<int, float, std::string>;
 const char* pref_kind_name(PrefKind kind);
 PrefKind pref_kind_of(const PrefValue& value);
 
+class PrefStore;
+// The line the player sees while saving fails ("Progress could not be saved: disk full"), or empty.
+std::string save_problem_notice(const PrefStore& store);
+
 class PrefStore {
 public:
     virtual ~PrefStore() = default;
@@ -37,6 +41,10 @@ public:
     virtual void remove(std::string_view key) = 0;
     // Makes every write so far durable against power loss, not only against a crash.
     virtual void flush() = 0;
+
+    // Why saving fails, in a few words ("disk full"), while some value has not reached the store;
+    // empty when every write so far was saved. Failed writes are retried by later ones.
+    virtual std::string save_problem() const { return {}; }
 
     // The raw value, or nothing when the key is missing.
     virtual std::optional<PrefValue> read(std::string_view key) const = 0;

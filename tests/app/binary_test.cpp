@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "platform/sqlite_pref_store.h"
 #include "tests/app/program_run.h"
 
 namespace vk {
@@ -197,6 +200,49 @@ TEST_F(AppBinary, UnwritableProgressStillRunsAndSaysSo) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("vorrakin: "), std::string::npos);
     EXPECT_FALSE(result.err.empty());
+}
+
+// A file named with --prefs that another copy holds: the run stops rather than pass on memory.
+TEST_F(AppBinary, AProgressFileInUseByAnotherCopyStopsTheRun) {
+    OpenedPrefStore held = open_pref_store(prefs());
+    ASSERT_TRUE(held.persistent);
+    held.store->set_int("total_coins", 40);
+    ProgramRun result =
+        run({"--headless", "--fixed-step", "--prefs", prefs(), "--race", "1", "--autopilot"});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_NE(result.err.find("another copy of Vorrakin is using this progress file"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("race:"), std::string::npos) << "no race was run";
+    EXPECT_EQ(held.store->get_int("total_coins"), 40);
+}
+
+// Another program's triggers reject every row: the race is played, but its coins are not kept,
+// and the run must not end as if they were.
+TEST_F(AppBinary, ARaceWhoseCoinsCannotBeSavedSaysSoAndFails) {
+    open_pref_store(prefs()).store->set_int("total_coins", 10);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs().c_str(), &raw), SQLITE_OK);
+    SqliteDb db(raw);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER no_inserts BEFORE INSERT ON prefs "
+                           "BEGIN SELECT RAISE(ABORT, 'rows rejected'); END;"
+                           "CREATE TRIGGER no_updates BEFORE UPDATE ON prefs "
+                           "BEGIN SELECT RAISE(ABORT, 'rows rejected'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    db.reset();
+
+    ProgramRun result =
+        run({"--headless", "--fixed-step", "--prefs", prefs(), "--race", "1", "--autopilot"});
+    EXPECT_NE(result.out.find("race: level 1 of the normal list won"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_NE(result.err.find("vorrakin: Progress could not be saved: constraint failed: rows "
+                              "rejected\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(open_pref_store(prefs()).store->get_int("total_coins"), 10);
 }
 
 TEST_F(AppBinary, HelpVersionAndBadInput) {

@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +35,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder per test, removed afterwards (write bits restored first).
 class SqlitePrefStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "vk_prefs_XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -580,6 +583,7 @@ TEST_F(SqlitePrefStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
 TEST_F(SqlitePrefStoreTest, ADamagedFilesLogMovesWithIt) {
     const fs::path log = path_.string() + "-wal";
     std::string saved_log;
+    std::string saved_main;
     {
         auto opened = open();
         for (int i = 0; i < 400; ++i)
@@ -587,15 +591,37 @@ TEST_F(SqlitePrefStoreTest, ADamagedFilesLogMovesWithIt) {
         opened.store->flush();
         opened.store->set_int("after_flush", 5);
         saved_log = read_bytes(log);
+        saved_main = read_bytes(path_);  // as a killed run leaves it: the newest value in the log
     }
-    write_bytes(path_, read_bytes(path_).substr(0, 8192));
+    // Two ways to damage it: cut short, or pages the log does not hold overwritten.
+    const std::string damaged_mains[] = {
+        saved_main.substr(0, 8192),
+        saved_main.substr(0, 4096 * 3) + std::string(4096 * 4, '\xa5') +
+            saved_main.substr(4096 * 7),
+    };
+    for (const std::string& damaged_main : damaged_mains) {
+        SCOPED_TRACE(damaged_main.size());
+        write_bytes(path_, damaged_main);
+        write_bytes(log, saved_log);
+
+        auto opened = open();
+        EXPECT_NE(opened.message.find("was damaged"), std::string::npos) << opened.message;
+        const auto copies = damaged_copies(path_);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(read_bytes(copies[0]) == damaged_main) << "the main file was changed";
+        EXPECT_TRUE(read_bytes(copies[0].string() + "-wal") == saved_log) << "the log was changed";
+        opened.store.reset();
+        for (const auto& copy : fs::directory_iterator(dir_))
+            if (copy.path().filename().string().find(".damaged-") != std::string::npos)
+                fs::remove(copy.path());
+        fs::remove(path_);
+        fs::remove(log);
+        fs::remove(path_.string() + "-shm");
+    }
+    write_bytes(path_, saved_main.substr(0, 8192));
     write_bytes(log, saved_log);
 
     auto opened = open();
-    EXPECT_NE(opened.message.find("was damaged"), std::string::npos) << opened.message;
-    const auto copies = damaged_copies(path_);
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(read_bytes(copies[0].string() + "-wal") == saved_log);
     EXPECT_FALSE(opened.store->has("after_flush"));
     opened.store->set_int("total_coins", 10);
     opened.store.reset();
@@ -654,6 +680,59 @@ TEST_F(SqlitePrefStoreTest, UnusableLocationsGiveAnInMemoryStoreForTheRun) {
     EXPECT_TRUE(fs::is_empty(dir_ / "a_folder"));
 }
 
+// A FIFO would hold the open until something writes into it: the store must refuse it at once.
+TEST_F(SqlitePrefStoreTest, APathThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const fs::path fifo = dir_ / "fifo.db";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path socket_path = dir_ / "socket.db";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const std::string failures = run_in_child(
+        [&](std::string& failures) {
+            alarm(10);  // a hang fails the test rather than the whole run
+            for (const fs::path& path : {fifo, socket_path}) {
+                auto opened = open_pref_store(path);
+                check(failures, !opened.persistent, path.string() + " is not persistent");
+                check(failures,
+                      opened.message.starts_with("Cannot save progress to " + path.string()),
+                      "the message says it cannot save: " + opened.message);
+                opened.store->set_int("total_coins", 30);
+                check(failures, opened.store->get_int("total_coins") == 30,
+                      "values work in memory");
+            }
+        },
+        /*drop_root=*/false);
+    close(listener);
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(fifo.string() + "-wal"));
+}
+
+// Two copies adding to one balance would each add to what they read, and one win would be lost.
+TEST_F(SqlitePrefStoreTest, ASecondOpenOfTheSameFileRunsInMemoryAndSaysAnotherCopyHasIt) {
+    auto first = open();
+    ASSERT_TRUE(first.persistent);
+    first.store->set_int("total_coins", 100);
+
+    auto second = open();
+    EXPECT_FALSE(second.persistent);
+    EXPECT_NE(second.message.find(kProgressFileInUse), std::string::npos) << second.message;
+    EXPECT_EQ(second.store->get_int("total_coins"), 100) << "the saved values are there to see";
+    second.store->set_int("total_coins", 125);
+    first.store->set_int("total_coins", 125);
+    second.store.reset();
+
+    first.store.reset();
+    auto after = open();
+    EXPECT_TRUE(after.persistent) << "the lock goes with the copy that held it";
+    EXPECT_EQ(after.message, "");
+    EXPECT_EQ(after.store->get_int("total_coins"), 125);
+}
+
 TEST_F(SqlitePrefStoreTest, AReadOnlyFolderGivesAnInMemoryStore) {
     const fs::path folder = dir_ / "read_only";
     fs::create_directory(folder);
@@ -695,6 +774,57 @@ TEST_F(SqlitePrefStoreTest, AReadOnlyFileKeepsItsValuesForTheRunAndIsNotChanged)
     EXPECT_TRUE(damaged_copies(path_).empty());
 }
 
+// Another program's trigger that rejects every row: the open works, every save fails.
+TEST_F(SqlitePrefStoreTest, AFailedSaveIsReportedUntilTheValueIsSaved) {
+    open().store->set_int("total_coins", 10);
+    ASSERT_EQ(run_sql(path_,
+                      "CREATE TABLE allowed (on_or_off INTEGER);"
+                      "INSERT INTO allowed VALUES (0);"
+                      "CREATE TRIGGER no_updates BEFORE UPDATE ON prefs "
+                      "WHEN (SELECT on_or_off FROM allowed) = 0 "
+                      "BEGIN SELECT RAISE(ABORT, 'rows rejected'); END"),
+              "");
+    auto opened = open();
+    ASSERT_TRUE(opened.persistent) << opened.message;
+    EXPECT_EQ(opened.store->save_problem(), "");
+
+    opened.store->set_int("total_coins", 35);
+    EXPECT_EQ(opened.store->get_int("total_coins"), 35);
+    EXPECT_NE(opened.store->save_problem().find("rows rejected"), std::string::npos)
+        << opened.store->save_problem();
+    EXPECT_EQ(save_problem_notice(*opened.store),
+              "Progress could not be saved: " + opened.store->save_problem());
+    opened.store->flush();
+    EXPECT_NE(opened.store->save_problem(), "") << "a flush that could not save says so";
+
+    ASSERT_EQ(run_sql(path_, "UPDATE allowed SET on_or_off = 1"), "");
+    opened.store->flush();
+    EXPECT_EQ(opened.store->save_problem(), "");
+    EXPECT_TRUE(logged_starting_with("saved progress: writing to")) << "the recovery is logged";
+    EXPECT_EQ(save_problem_notice(*opened.store), "");
+    opened.store.reset();
+    EXPECT_EQ(open().store->get_int("total_coins"), 35);
+}
+
+TEST(SaveFailureReason, AFullDiskSaysSo) {
+    struct Case {
+        int rc;
+        int system_errno;
+        const char* says;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, 0, "disk full"},
+        {SQLITE_IOERR_WRITE, ENOSPC, "disk full"},
+        {SQLITE_IOERR_FSYNC, ENOSPC, "disk full"},
+        {SQLITE_IOERR_WRITE, EIO, "disk I/O error"},
+        {SQLITE_CONSTRAINT_TRIGGER, 0, "constraint failed"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(save_failure_reason(c.rc, c.system_errno, ""), c.says) << c.rc;
+    EXPECT_EQ(save_failure_reason(SQLITE_CONSTRAINT_TRIGGER, 0, "rows rejected"),
+              "constraint failed: rows rejected");
+}
+
 // The file-size limit stands in for a full disk: the same failed writes, without filling one.
 TEST_F(SqlitePrefStoreTest, AFailedWriteIsKeptForTheRunAndSavedOnceWritingWorksAgain) {
     const std::string big(1 << 20, 'b');
@@ -721,12 +851,14 @@ TEST_F(SqlitePrefStoreTest, AFailedWriteIsKeptForTheRunAndSavedOnceWritingWorksA
             check(failures, store->unsaved_count() == 1, "one key waits to be saved");
             check(failures, logged_starting_with("saved progress: could not write 'big'"),
                   "the failure is logged");
+            check(failures, !store->save_problem().empty(), "the failure is reported");
 
             setrlimit(RLIMIT_FSIZE, &old_limit);
             store->set_int("later", 2);
             check(failures, store->unsaved_count() == 0, "the waiting key was saved");
             check(failures, logged_starting_with("saved progress: writing to"),
                   "the recovery is logged");
+            check(failures, store->save_problem().empty(), "the report is gone once saved");
         },
         /*drop_root=*/false);
     EXPECT_EQ(failures, "");

@@ -2,6 +2,8 @@
 // with its revive offer, paid revives, the offer running out, pausing.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "economy/store.h"
 #include "engine/log.h"
 #include "engine/vehicle/control_button.h"
@@ -180,6 +182,36 @@ TEST_F(RaceOutcomeTest, ShareBonusPaysOncePerLevelEndAndItsButtonGoes) {
     for (int press = 0; press < 4; ++press)
         gui()->share_add_coins();
     EXPECT_EQ(prefs.get_int(keys::total_coins), paid + 100);
+}
+
+// A balance or counter already at the int limit stays there rather than wrapping negative.
+TEST_F(RaceOutcomeTest, CoinsAndCountersStopAtTheIntLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int unlocked;
+        bool double_and_share;
+    };
+    const Case cases[] = {
+        {"first win", 1, false},
+        {"replay", 5, false},
+        {"doubled and shared", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlock_all_lists_to(c.unlocked);
+        prefs.set_int(keys::total_coins, kMax);
+        prefs.set_int(keys::special_offer_level_counter, kMax);
+        load_race(1);
+        gui()->game_is_ended(true);
+        if (c.double_and_share) {
+            gui()->reward_video_add_coins();
+            gui()->share_add_coins();
+        }
+        EXPECT_EQ(prefs.get_int(keys::total_coins), kMax);
+        EXPECT_EQ(prefs.get_int(keys::special_offer_level_counter), kMax);
+        EXPECT_EQ(gui()->total_coins, kMax);
+    }
 }
 
 TEST_F(RaceOutcomeTest, LossFreezesTheSceneBehindTheFailPanel) {
