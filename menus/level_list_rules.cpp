@@ -18,3 +18,13 @@ void click_on_main_camera() {
 }
 
 }  // namespace vk
+
+namespace vk {
+
+int stars_of_level(std::string_view stars, int level) {
+    if (level < 0 || static_cast<size_t>(level) >= stars.size()) return 0;
+    const char c = stars[static_cast<size_t>(level)];
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+}  // namespace vk

@@ -14,3 +14,13 @@ int unlocked_level_of_mode(PrefStore& prefs, int mode, int kept);
 void click_on_main_camera();
 
 }  // namespace vk
+
+#include <string_view>
+
+namespace vk {
+
+// The stars a saved star string gives one level: its digit at the level's position, 0 for a
+// character that is not a digit or a position the string does not reach.
+int stars_of_level(std::string_view stars, int level);
+
+}  // namespace vk
