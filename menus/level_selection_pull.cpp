@@ -61,8 +61,11 @@ void levelSelection_Scroll::every_frame() {
     const BoxCollider2D* box = current ? current->get_script<BoxCollider2D>() : nullptr;
     const BoxCollider2D* probe = mid_coll.get();
     if (box && probe) {
+        // A box that is out of the world (its button hidden: a locked or missing level) measures
+        // nothing, which reads as 0: the pull stops rather than run the list to its end.
         const ColliderDistance2D gap = node().scene().physics2d().distance(*box, *probe);
-        if (gap.is_valid && static_cast<double>(gap.distance) < kReachedProbe) {
+        const double measured = gap.is_valid ? gap.distance : 0.0;
+        if (measured < kReachedProbe) {
             speed = 10.0f;
             start = false;
             remove_2d_pieces(*current);

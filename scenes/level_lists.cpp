@@ -32,6 +32,7 @@ constexpr int kMostStars = 3;
 constexpr Color kOpen{0.16f, 0.42f, 0.86f, 1.0f};
 constexpr Color kCurrent{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr Color kLocked{0.20f, 0.22f, 0.30f, 1.0f};
+constexpr Color kBackdrop{0.04f, 0.06f, 0.13f, 1.0f};
 constexpr Color kStarDim{1.0f, 1.0f, 1.0f, 0.35f};
 
 // One list's shape: horizontal rows of tall tiles or a vertical column of wide rows.
@@ -110,7 +111,7 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
     const std::string list = kListNames[mode];
     BuiltList built;
     built.panel = ui_fill(canvas, list + "_level_selection_panel");
-    built.panel->add_script<Image>()->color = palette::dim;
+    built.panel->add_script<Image>()->color = kBackdrop;  // opaque: the menu's title stays behind
     ui_text(built.panel, list + "_list_title", anchor::top, {0, -20}, {900, 60}, kListTitles[mode],
             44.0f, TextAlign::MiddleCenter, palette::gold);
     ui_button(built.panel, list + "_list_back", anchor::bottom_left, {30, 20}, {180, 60}, "BACK",

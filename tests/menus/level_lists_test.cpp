@@ -163,8 +163,11 @@ struct LevelListsWithThreeFiles : LevelLists_ {
 TEST_F(LevelListsWithThreeFiles, LevelsWithoutAFileShowLocked) {
     prefs().set_int(keys::levels_unlocked, 5);
     open_list(lists.simple, 1);
-    frames(30);  // the pull looks for level 5's box, which is hidden: nothing breaks
+    frames(30);
     EXPECT_EQ(looks("simple"), "ooo" + repeat('l', 24));
+    // Level 5's box is out of the world with its hidden button: the pull stops at once.
+    EXPECT_FALSE(lists.simple->get_script<levelSelection_Scroll>()->start);
+    EXPECT_EQ(find("simple_list_content")->get_script<RectTransform>()->anchored_position.x, 0.0f);
     EXPECT_FALSE(shown("simple_level_4"));
 }
 
