@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics2d/physics_world_2d.h"
 
 namespace vk {
 
@@ -173,6 +174,7 @@ void Engine::run_physics_steps() {
         const float step = static_cast<float>(Time::kPhysicsStep);
         for (Scene* scene : {active_scene_.get(), kept_scene_.get()})
             if (scene->has_physics()) scene->physics().step(step);
+        if (active_scene_->has_physics2d()) active_scene_->physics2d().step(step);
         if (physics_hook_) physics_hook_(step);
     }
     time_.in_physics_step = false;

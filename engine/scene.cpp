@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics2d/physics_world_2d.h"
 
 namespace vk {
 
@@ -14,6 +15,11 @@ Scene::~Scene() {
 PhysicsWorld& Scene::physics() {
     if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
     return *physics_;
+}
+
+PhysicsWorld2D& Scene::physics2d() {
+    if (!physics2d_) physics2d_ = std::make_unique<PhysicsWorld2D>();
+    return *physics2d_;
 }
 
 SceneNode* Scene::create_node(std::string name) {

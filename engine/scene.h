@@ -14,6 +14,7 @@ namespace vk {
 
 class Engine;
 class PhysicsWorld;
+class PhysicsWorld2D;
 
 class Scene {
 public:
@@ -39,6 +40,9 @@ public:
     // This scene's physics world, made when the first body or collider wakes.
     PhysicsWorld& physics();
     bool has_physics() const { return physics_ != nullptr; }
+    // Its 2D world (the level lists' buttons and probes), made when the first 2D piece wakes.
+    PhysicsWorld2D& physics2d();
+    bool has_physics2d() const { return physics2d_ != nullptr; }
 
 private:
     friend class Engine;
@@ -48,6 +52,7 @@ private:
     std::string name_;
     bool live_ = false;
     std::unique_ptr<PhysicsWorld> physics_;  // before roots_: nodes leave the world as they die
+    std::unique_ptr<PhysicsWorld2D> physics2d_;
     std::vector<std::unique_ptr<SceneNode>> roots_;
 };
 

@@ -1,13 +1,16 @@
-// A minimal main menu: the three level lists side by side, each open level a button. Pressing one
-// chooses the list and the level and loads the race through the loading screen.
+// A minimal main menu: three mode buttons, each opening its level list. Pressing an open level
+// chooses it and loads the race through the loading screen.
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/physics2d/physics_world_2d.h"
 #include "engine/ui/canvas.h"
+#include "menus/level_unlock_handler.h"
 #include "menus/loading_text.h"
 #include "menus/main_menu_start.h"
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
+#include "scenes/level_lists.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_scene.h"
 #include "scenes/ui_build.h"
@@ -21,26 +24,61 @@ namespace {
 class quick_level_menu : public Script {
 public:
     static const HandlerTable& handler_table() {
-        static const HandlerTable table("quick_level_menu",
-                                        {handler<&quick_level_menu::play_level>("play_level")});
+        static const HandlerTable table(
+            "quick_level_menu", {handler<&quick_level_menu::mission_selection>("mission_selection"),
+                                 handler<&quick_level_menu::level_btn_pressed>("level_btn_pressed"),
+                                 handler<&quick_level_menu::back_of_level_selection_pressed>(
+                                     "back_of_level_selection_pressed")});
         return table;
     }
     const HandlerTable& handlers() const override { return handler_table(); }
 
     Ref<SceneNode> loading_obj;
+    Ref<SceneNode> main_menu_panel;
+    Ref<SceneNode> lists[4];  // by mode
 
-    // The list stands in for the language choice too: a first start goes straight to the lists.
-    void before_first_frame() override { write_main_menu_start_values(engine()); }
+    // The list buttons' 2D bodies stay where the layout puts them.
+    void on_create() override { node().scene().physics2d().set_gravity({0.0f, 0.0f}); }
 
-    // `choice` is the list times 100 plus the level number: 203 is level 3 of the ramp list.
-    void play_level(int choice) {
-        game_data::get_Instance()->mode_is = choice / 100;
-        GameManager::level_no = choice % 100;
+    void before_first_frame() override {
+        // The lists stand in for the language choice too: a first start goes straight to them.
+        write_main_menu_start_values(engine());
+        // Back from a race's next or upgrade button: the normal list, whatever was played.
+        if (!GameManager1::make_character_selection) return;
         GameManager1::make_character_selection = false;
+        show(main_menu_panel, false);
+        show(lists[1], true);
+    }
+
+    void mission_selection(int mode) {
+        if (mode < 1 || mode > 3) return;
+        game_data::get_Instance()->mode_is = mode;
+        show(main_menu_panel, false);
+        show(lists[mode], true);
+    }
+
+    void level_btn_pressed(SceneNode* button) {
+        const LevelUnlockHandler* level =
+            button ? button->get_script<LevelUnlockHandler>() : nullptr;
+        if (!level) return;
+        GameManager::level_no = level->levelNo;
+        for (int mode = 1; mode <= 3; ++mode)
+            show(lists[mode], false);
         engine().set_time_scale(1.0f);
         if (!loading_obj) return;
         loading_obj->set_active(true);
         send_message(loading_obj.get(), "start_loading", std::string("2"));
+    }
+
+    void back_of_level_selection_pressed() {
+        for (int mode = 1; mode <= 3; ++mode)
+            show(lists[mode], false);
+        show(main_menu_panel, true);
+    }
+
+private:
+    static void show(const Ref<SceneNode>& panel, bool shown) {
+        if (SceneNode* node = panel.get()) node->set_active(shown);
     }
 };
 
@@ -60,27 +98,18 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
         .add_script<show_values>()
         ->type = show_values::value_type::coins;
 
-    auto* menu = scene.create_node("main_menu_panel")->add_script<quick_level_menu>();
-    PrefStore& prefs = scene.engine().prefs();
-    const char* const kLists[] = {"", "NORMAL", "RAMP", "PRO"};
-    for (int mode = 1; mode <= 3; ++mode) {
-        const float x = (mode - 2) * 400.0f;
-        ui_text(canvas, std::string("list_") + kLists[mode], anchor::centre, {x, 170}, {360, 60},
-                kLists[mode], 44.0f, TextAlign::MiddleCenter, palette::text);
-        const int unlocked = std::max(1, prefs.get_int(unlock_key_of_mode(mode)));
-        const auto& levels = content.levels[mode];
-        for (size_t level = 1; level < levels.size(); ++level) {
-            const int row = static_cast<int>(level - 1) / 3;
-            const int column = static_cast<int>(level - 1) % 3;
-            const std::string name =
-                "level_" + std::to_string(mode) + "_" + std::to_string(level) + "_button";
-            Button* button = ui_button(canvas, name, anchor::centre,
-                                       {x + (column - 1) * 115.0f, 80 - row * 100.0f}, {100, 84},
-                                       std::to_string(level), palette::button, menu, "play_level",
-                                       mode * 100 + static_cast<int>(level));
-            button->interactable = static_cast<int>(level) <= unlocked;
-        }
-    }
+    auto* menu = scene.create_node("main_menu")->add_script<quick_level_menu>();
+    SceneNode* panel = ui_fill(canvas, "main_menu_panel");
+    menu->main_menu_panel = panel;
+    const char* const kModes[] = {"", "NORMAL", "RAMP", "PRO"};
+    for (int mode = 1; mode <= 3; ++mode)
+        ui_button(panel, std::string("mode_") + kModes[mode] + "_button", anchor::centre,
+                  {(mode - 2) * 320.0f, 0}, {280, 120}, kModes[mode], palette::button, menu,
+                  "mission_selection", mode);
+    const LevelLists lists = build_level_lists(canvas, content, menu);
+    menu->lists[1] = lists.simple;
+    menu->lists[2] = lists.ramp;
+    menu->lists[3] = lists.pro;
 
     menu->loading_obj = build_loading_screen(scene);
 }

@@ -65,6 +65,12 @@ TEST_F(AppBinary, RaceFlowsPlayThrough) {
     }
 }
 
+// A locked level's slot starts nothing; an open level's button starts its race.
+TEST_F(AppBinary, LevelListsStartOnlyOpenLevels) {
+    ProgramRun result = run_flow("level_lists.flow");
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+}
+
 TEST_F(AppBinary, RaceCommandPrintsTheOutcomeTheCoinsAndTheUnlock) {
     const std::vector<std::string> race{"--headless", "--fixed-step", "--prefs",
                                         prefs(),      "--race",       "2",
