@@ -14,7 +14,7 @@ SceneNode* build_loading_screen(Scene& scene) {
     loading->add_script<Image>()->color = {0.04f, 0.05f, 0.10f, 1.0f};
     loading->set_active(false);
     auto* screen = loading->add_script<loading_text>();
-    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "LOADING", 64.0f,
+    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "loading"_key, 64.0f,
             TextAlign::MiddleCenter, palette::gold);
     screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {170, 80},
                                      {100, 100}, ".", 64.0f, TextAlign::MiddleLeft, palette::gold);

@@ -7,6 +7,7 @@
 #include "menus/loading_text.h"
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
+#include "scenes/language_manager.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_scene.h"
 #include "scenes/ui_build.h"
@@ -43,12 +44,13 @@ public:
 }  // namespace
 
 void build_main_menu_scene(Scene& scene, const RaceContent& content) {
+    add_language_manager(scene);
     SceneNode* canvas = scene.create_node("main_menu_canvas");
     canvas->add_script<Canvas>();
     ui_fill(canvas, "backdrop")->add_script<Image>()->color = {0.07f, 0.10f, 0.20f, 1.0f};
     ui_text(canvas, "title_text", anchor::top, {0, -30}, {900, 110}, "VORRAKIN", 96.0f,
             TextAlign::MiddleCenter, palette::gold);
-    ui_text(canvas, "coins_label", anchor::top_right, {-170, -30}, {140, 40}, "COINS", 26.0f,
+    ui_text(canvas, "coins_label", anchor::top_right, {-170, -30}, {140, 40}, "coins"_key, 26.0f,
             TextAlign::MiddleRight, palette::gold);
     ui_text(canvas, "coins_value", anchor::top_right, {-30, -30}, {130, 40}, "0", 30.0f,
             TextAlign::MiddleLeft)
@@ -59,10 +61,11 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     auto* menu = scene.create_node("main_menu_panel")->add_script<quick_level_menu>();
     PrefStore& prefs = scene.engine().prefs();
     const char* const kLists[] = {"", "NORMAL", "RAMP", "PRO"};
+    const char* const kListKeys[] = {"", "list_normal", "list_ramp", "list_pro"};
     for (int mode = 1; mode <= 3; ++mode) {
         const float x = (mode - 2) * 400.0f;
         ui_text(canvas, std::string("list_") + kLists[mode], anchor::centre, {x, 170}, {360, 60},
-                kLists[mode], 44.0f, TextAlign::MiddleCenter, palette::text);
+                TextKey{kListKeys[mode]}, 44.0f, TextAlign::MiddleCenter, palette::text);
         const int unlocked = std::max(1, prefs.get_int(unlock_key_of_mode(mode)));
         const auto& levels = content.levels[mode];
         for (size_t level = 1; level < levels.size(); ++level) {
