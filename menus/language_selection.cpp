@@ -87,7 +87,7 @@ void language_selection::_set_pref_value(int number) {
 }
 
 void language_selection::Swipe() {
-    const std::vector<Touch> touches = UiInput::get_Instance()->touches();
+    const std::vector<Touch> touches = ui_input().touches();
     if (touches.empty()) return;
     const Touch& touch = touches.front();
     if (touch.phase == TouchPhase::Began) firstPressPos = touch.position;
