@@ -43,6 +43,10 @@ XmlDocument PugiXmlReader::read_text(std::string_view text) {
                        std::to_string(result.offset));
     const pugi::xml_node root = parsed.document_element();
     if (!root) return failure("no document element");
+    int elements = 0;
+    for (const pugi::xml_node& top : parsed.children())
+        elements += top.type() == pugi::node_element;
+    if (elements > 1) return failure("not well-formed XML: more than one document element");
     XmlDocument document;
     document.root.emplace();
     if (!copy_element(root, 1, *document.root))
