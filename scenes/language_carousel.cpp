@@ -23,7 +23,7 @@ void reload_tables() {
         manager->language_has_been_changed();
 }
 
-// The carousel's scene events: touches over the panel go to its swipe every frame, and every step
+// The carousel's scene events: touches go to its swipe every frame the panel shows, and every step
 // of the carousel loads the new table. The manager is looked up when it is needed: a scene's own
 // manager is made only when the scene starts.
 class language_carousel_events : public Script {
