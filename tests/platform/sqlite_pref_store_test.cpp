@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder per test, removed afterwards (write bits restored first).
 class SqlitePrefStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "vk_prefs_XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
