@@ -15,6 +15,8 @@
 #include "app/window/window_frontend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/fribidi_shaper.h"
+#include "platform/pugixml_reader.h"
 #include "platform/sqlite_pref_store.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
@@ -79,9 +81,13 @@ int GameApp::run() {
 
     // The store outlives the engine: scripts may still save in their destroy hooks.
     OpenedPrefStore progress;
+    PugiXmlReader xml_files(options_.data_dir);
+    FribidiShaper right_to_left;
     Engine engine({.fixed_step = options_.fixed_step,
                    .seed = options_.seed,
                    .debug_build = options_.debug_build});
+    engine.services().xml = &xml_files;
+    engine.services().shaper = &right_to_left;
     register_all_scenes(engine);
     // A broken content file costs only its own level or car; the game says so and goes on.
     const Content content = load_content(options_.data_dir);

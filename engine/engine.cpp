@@ -13,28 +13,38 @@ namespace vk {
 
 namespace {
 Engine* g_current = nullptr;
-constexpr int kPrepareSteps = 4;        // frames an async load takes to reach 0.9
-constexpr int kMaxDestroyPasses = 64;   // on_destroy hooks that destroy more, within reason
+constexpr int kPrepareSteps = 4;       // frames an async load takes to reach 0.9
+constexpr int kMaxDestroyPasses = 64;  // on_destroy hooks that destroy more, within reason
 }  // namespace
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
-Engine& engine() { return *Engine::current(); }
-SceneNode* find_with_tag(std::string_view tag) { return engine().find_with_tag(tag); }
+Engine& engine() {
+    return *Engine::current();
+}
+SceneNode* find_with_tag(std::string_view tag) {
+    return engine().find_with_tag(tag);
+}
 std::vector<SceneNode*> find_all_with_tag(std::string_view tag) {
     return engine().find_all_with_tag(tag);
 }
 SceneNode* spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation, SceneNode* parent) {
     return engine().spawn(tmpl, position, rotation, parent);
 }
-void destroy(SceneNode* node) { engine().destroy(node); }
-void destroy(Script* script) { engine().destroy(script); }
+void destroy(SceneNode* node) {
+    engine().destroy(node);
+}
+void destroy(Script* script) {
+    engine().destroy(script);
+}
 
-Engine::Engine(EngineConfig config)
-    : config_(config), random_(config.seed), scheduler_(time_) {
+Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scheduler_(time_) {
     if (g_current) Log::error("a second engine was created while one is running");
     g_current = this;
     services_.prefs = &fallback_prefs_;
+    services_.localization = &localization_;
     active_scene_ = std::make_unique<Scene>(*this, "");
     active_scene_->live_ = true;
     kept_scene_ = std::make_unique<Scene>(*this, "kept_across_scenes");
@@ -78,12 +88,15 @@ void Engine::unregister_script(Script* script) {
     }
 }
 
-size_t Engine::script_count() const { return scripts_.size() - destroyed_script_slots_; }
+size_t Engine::script_count() const {
+    return scripts_.size() - destroyed_script_slots_;
+}
 
 void Engine::compact_scripts() {
     if (destroyed_script_slots_ == 0) return;
     std::erase(scripts_, nullptr);
-    for (size_t i = 0; i < scripts_.size(); ++i) scripts_[i]->registry_slot_ = i;
+    for (size_t i = 0; i < scripts_.size(); ++i)
+        scripts_[i]->registry_slot_ = i;
     destroyed_script_slots_ = 0;
 }
 
@@ -160,10 +173,12 @@ void Engine::start_new_scripts() {
 
 void Engine::run_physics_steps() {
     // The tolerance absorbs the rounding of many added frame lengths (1/60 s is not exact).
-    const auto due_ticks = static_cast<uint64_t>(std::floor(time_.game_time / Time::kPhysicsStep + 1e-6));
+    const auto due_ticks =
+        static_cast<uint64_t>(std::floor(time_.game_time / Time::kPhysicsStep + 1e-6));
     if (due_ticks <= physics_ticks_) return;
     uint64_t steps = due_ticks - physics_ticks_;
-    if (steps > Time::kMaxPhysicsStepsPerFrame) steps = Time::kMaxPhysicsStepsPerFrame;  // drop the backlog
+    if (steps > Time::kMaxPhysicsStepsPerFrame)
+        steps = Time::kMaxPhysicsStepsPerFrame;  // drop the backlog
     physics_ticks_ = due_ticks;
     // Inside a step, delta is the step's length, so per-step code can use it like per-frame code.
     const float frame_delta = time_.delta;
@@ -183,7 +198,9 @@ void Engine::run_physics_steps() {
 
 // --- nodes --------------------------------------------------------------------------------------
 
-SceneNode* Engine::create_node(std::string name) { return active_scene_->create_node(std::move(name)); }
+SceneNode* Engine::create_node(std::string name) {
+    return active_scene_->create_node(std::move(name));
+}
 
 SceneNode* Engine::spawn(const Template& tmpl, SceneNode* parent) {
     return spawn(tmpl, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
@@ -241,10 +258,12 @@ SceneNode* Engine::find_by_name(std::string_view name) const {
             found = node;
             return;
         }
-        for (size_t i = 0; i < node->child_count(); ++i) self(self, node->child(i));
+        for (size_t i = 0; i < node->child_count(); ++i)
+            self(self, node->child(i));
     };
     for (Scene* scene : {active_scene_.get(), kept_scene_.get()})
-        for (size_t i = 0; i < scene->root_count() && !found; ++i) walk(walk, scene->root(i));
+        for (size_t i = 0; i < scene->root_count() && !found; ++i)
+            walk(walk, scene->root(i));
     return found;
 }
 
@@ -252,7 +271,8 @@ SceneNode* Engine::find_by_name(std::string_view name) const {
 
 // Destroy hooks children first; each script's pending work is cancelled as it goes.
 void Engine::run_destroy_hooks(SceneNode* node) {
-    for (size_t i = 0; i < node->child_count(); ++i) run_destroy_hooks(node->child(i));
+    for (size_t i = 0; i < node->child_count(); ++i)
+        run_destroy_hooks(node->child(i));
     for (size_t i = 0; i < node->script_count(); ++i) {
         Script* script = node->script(i);
         script->run_destroy_hook();
@@ -303,11 +323,14 @@ void Engine::register_scene(std::string name, SceneBuilder builder) {
     builders_.insert_or_assign(std::move(name), std::move(builder));
 }
 
-bool Engine::has_scene(std::string_view name) const { return builders_.contains(name); }
+bool Engine::has_scene(std::string_view name) const {
+    return builders_.contains(name);
+}
 
 std::vector<std::string> Engine::scene_names() const {
     std::vector<std::string> names;
-    for (const auto& [name, builder] : builders_) names.push_back(name);
+    for (const auto& [name, builder] : builders_)
+        names.push_back(name);
     return names;
 }
 
@@ -377,7 +400,8 @@ void Engine::unload_scene(Scene& scene) {
         SceneNode* root = scene.roots_[i].get();
         if (root->active_in_hierarchy_) root->propagate_deactivate();
     }
-    for (size_t i = 0; i < scene.roots_.size(); ++i) run_destroy_hooks(scene.roots_[i].get());
+    for (size_t i = 0; i < scene.roots_.size(); ++i)
+        run_destroy_hooks(scene.roots_[i].get());
     scene.live_ = false;
 }
 
@@ -392,10 +416,12 @@ void Engine::move_kept_physics() {
         SceneNode* root = kept_scene_->root(i);
         std::vector<RigidBody*> bodies;
         root->get_scripts_in_children<RigidBody>(bodies, true);
-        for (RigidBody* body : bodies) body->follow_node_scene();
+        for (RigidBody* body : bodies)
+            body->follow_node_scene();
         std::vector<Collider*> colliders;
         root->get_scripts_in_children<Collider>(colliders, true);
-        for (Collider* collider : colliders) collider->follow_node_scene();
+        for (Collider* collider : colliders)
+            collider->follow_node_scene();
     }
 }
 
@@ -408,7 +434,8 @@ void Engine::replace_active_scene(std::unique_ptr<Scene> next) {
     flush_destroys();  // destroys asked for by the old scene's hooks
     active_scene_->live_ = true;
     std::vector<SceneNode*> roots;
-    for (auto& root : active_scene_->roots_) roots.push_back(root.get());
+    for (auto& root : active_scene_->roots_)
+        roots.push_back(root.get());
     for (SceneNode* root : roots)
         if (root->scene_ == active_scene_.get() && root->parent_ == nullptr && root->active_self_)
             root->propagate_activate();

@@ -23,6 +23,7 @@
 #include "engine/scene.h"
 #include "engine/scene_load.h"
 #include "engine/scene_node.h"
+#include "engine/services/localization.h"
 #include "engine/services/memory_pref_store.h"
 #include "engine/services/services.h"
 #include "engine/tag_index.h"
@@ -71,10 +72,12 @@ public:
     void register_scene(std::string name, SceneBuilder builder);
     bool has_scene(std::string_view name) const;
     std::vector<std::string> scene_names() const;
-    // Replaces the active scene at the end of this frame. False (and a log line) for an unknown name.
+    // Replaces the active scene at the end of this frame. False (and a log line) for an unknown
+    // name.
     bool load_scene(std::string_view name);
     // Prepares the scene over the next frames; nullptr (and a log line) for an unknown name.
-    std::shared_ptr<SceneLoad> load_scene_async(std::string_view name, bool allow_activation = true);
+    std::shared_ptr<SceneLoad> load_scene_async(std::string_view name,
+                                                bool allow_activation = true);
     Scene& active_scene() { return *active_scene_; }
     const std::string& active_scene_name() const { return active_scene_->name(); }
     Scene& kept_scene() { return *kept_scene_; }
@@ -145,17 +148,18 @@ private:
     RoutineScheduler scheduler_;
     TagIndex tags_;
     MemoryPrefStore fallback_prefs_;
+    Localization localization_;
     Services services_;
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> kept_scene_;
-    std::unique_ptr<Scene> staging_scene_;   // where spawned copies are built before they go live
-    std::string pending_scene_;              // a synchronous load asked for this frame
+    std::unique_ptr<Scene> staging_scene_;  // where spawned copies are built before they go live
+    std::string pending_scene_;             // a synchronous load asked for this frame
     std::shared_ptr<SceneLoad> async_load_;
-    std::unique_ptr<Scene> async_scene_;     // the prepared scene of async_load_
+    std::unique_ptr<Scene> async_scene_;  // the prepared scene of async_load_
 
-    std::vector<Script*> scripts_;           // creation order; nullptr where one was destroyed
+    std::vector<Script*> scripts_;  // creation order; nullptr where one was destroyed
     size_t destroyed_script_slots_ = 0;
     std::vector<Ref<Script>> start_queue_;
     std::vector<Ref<SceneNode>> node_destroy_queue_;

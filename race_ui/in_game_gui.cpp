@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/platform.h"
 #include "engine/services/url_opener.h"
+#include "menus/language_changer_manager.h"
 #include "monetisation/ad_manager.h"
 #include "monetisation/links.h"
 #include "race/game_manager.h"
@@ -38,9 +39,9 @@ std::string race_timer_text(double elapsed) {
 }
 
 std::string air_time_status(int points) {
-    if (points >= 1000) return "INSANE AIR TIME";
-    if (points >= 750) return "LONG AIR TIME";
-    if (points >= 450) return "GOOD AIR TIME";
+    if (points >= 1000) return "insane_air_time";
+    if (points >= 750) return "long_air_time";
+    if (points >= 450) return "good_air_time";
     return "";
 }
 
@@ -169,7 +170,7 @@ void InGameGUI::Update_AirTime(int addition) {
         if (auto* animator = AirTime_Panel->get_script_in_children<Animator>(true))
             animator->set_trigger("addition");
     const std::string status = air_time_status(airTimePoints);
-    if (!status.empty()) write(AirTime_StatusText, status);
+    if (!status.empty()) write(AirTime_StatusText, localized_text(status));
 }
 
 void InGameGUI::Disable_AirTime() {

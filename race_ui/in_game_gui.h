@@ -146,7 +146,7 @@ private:
 // reads "0:60".
 std::string race_timer_text(double elapsed_seconds);
 
-// The label an air-time score earns, or "" below the first one.
+// The language key of the label an air-time score earns, or "" below the first one.
 std::string air_time_status(int points);
 
 }  // namespace vk

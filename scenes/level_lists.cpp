@@ -47,7 +47,7 @@ constexpr ListShape kRow{false, {1000, 300}, {150, 190}, 180};
 constexpr ListShape kColumn{true, {640, 420}, {600, 70}, 84};
 
 const char* const kListNames[] = {"", "simple", "ramp", "pro"};
-const char* const kListTitles[] = {"", "NORMAL LEVELS", "RAMP LEVELS", "PRO LEVELS"};
+const char* const kListTitleKeys[] = {"", "normal_levels", "ramp_levels", "pro_levels"};
 
 std::string star_marks(int stars) {
     std::string marks;
@@ -70,7 +70,7 @@ SceneNode* placed(SceneNode* parent, const std::string& name, glm::vec2 anchor, 
 // A look of an open button: a coloured face with the number and the stars, passing the pointer
 // on to the button below it.
 SceneNode* button_look(SceneNode* button, const std::string& name, const ListShape& shape,
-                       Color colour, int stars, Ref<Text>& number, const std::string& hint) {
+                       Color colour, int stars, Ref<Text>& number, const std::string& hint_key) {
     SceneNode* look = ui_fill(button, name);
     auto* face = look->add_script<Image>();
     face->color = colour;
@@ -79,16 +79,18 @@ SceneNode* button_look(SceneNode* button, const std::string& name, const ListSha
     if (shape.vertical) {
         number = ui_text(look, name + "_number", anchor::centre, {-size.x * 0.32f, 0},
                          {size.x * 0.3f, size.y}, "", size.y * 0.55f);
-        ui_text(look, name + "_hint", anchor::centre, {0, 0}, {size.x * 0.3f, size.y}, hint,
-                size.y * 0.36f);
+        if (!hint_key.empty())
+            ui_text(look, name + "_hint", anchor::centre, {0, 0}, {size.x * 0.3f, size.y},
+                    TextKey{hint_key}, size.y * 0.36f);
         ui_text(look, name + "_stars", anchor::centre, {size.x * 0.32f, 0}, {size.x * 0.3f, size.y},
                 star_marks(stars), size.y * 0.42f, TextAlign::MiddleCenter,
                 stars > 0 ? palette::gold : kStarDim);
     } else {
         number = ui_text(look, name + "_number", anchor::centre, {0, size.y * 0.12f},
                          {size.x, size.y * 0.5f}, "", size.y * 0.36f);
-        ui_text(look, name + "_hint", anchor::centre, {0, size.y * 0.38f}, {size.x, size.y * 0.2f},
-                hint, size.y * 0.12f);
+        if (!hint_key.empty())
+            ui_text(look, name + "_hint", anchor::centre, {0, size.y * 0.38f},
+                    {size.x, size.y * 0.2f}, TextKey{hint_key}, size.y * 0.12f);
         ui_text(look, name + "_stars", anchor::centre, {0, -size.y * 0.3f},
                 {size.x, size.y * 0.25f}, star_marks(stars), size.y * 0.17f,
                 TextAlign::MiddleCenter, stars > 0 ? palette::gold : kStarDim);
@@ -112,10 +114,10 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
     BuiltList built;
     built.panel = ui_fill(canvas, list + "_level_selection_panel");
     built.panel->add_script<Image>()->color = kBackdrop;  // opaque: the menu's title stays behind
-    ui_text(built.panel, list + "_list_title", anchor::top, {0, -20}, {900, 60}, kListTitles[mode],
-            44.0f, TextAlign::MiddleCenter, palette::gold);
-    ui_button(built.panel, list + "_list_back", anchor::bottom_left, {30, 20}, {180, 60}, "BACK",
-              palette::quiet, menu, "back_of_level_selection_pressed");
+    ui_text(built.panel, list + "_list_title", anchor::top, {0, -20}, {900, 60},
+            TextKey{kListTitleKeys[mode]}, 44.0f, TextAlign::MiddleCenter, palette::gold);
+    ui_button(built.panel, list + "_list_back", anchor::bottom_left, {30, 20}, {180, 60},
+              "back"_key, palette::quiet, menu, "back_of_level_selection_pressed");
 
     built.viewport =
         ui_node(built.panel, list + "_list_view", anchor::centre, {0, -10}, shape.viewport);
@@ -161,14 +163,14 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
                                   {-shape.slot.x * 0.32f, 0}, {shape.slot.x * 0.3f, shape.slot.y},
                                   "", shape.slot.y * 0.5f, TextAlign::MiddleCenter, kStarDim);
             ui_text(lock, slot + "_lock_word", anchor::centre, {shape.slot.x * 0.1f, 0},
-                    {shape.slot.x * 0.5f, shape.slot.y}, "LOCKED", shape.slot.y * 0.34f,
+                    {shape.slot.x * 0.5f, shape.slot.y}, "locked"_key, shape.slot.y * 0.34f,
                     TextAlign::MiddleCenter, kStarDim);
         } else {
             lock_number = ui_text(lock, slot + "_lock_number", anchor::centre,
                                   {0, shape.slot.y * 0.12f}, {shape.slot.x, shape.slot.y * 0.5f},
                                   "", shape.slot.y * 0.32f, TextAlign::MiddleCenter, kStarDim);
             ui_text(lock, slot + "_lock_word", anchor::centre, {0, -shape.slot.y * 0.28f},
-                    {shape.slot.x, shape.slot.y * 0.2f}, "LOCKED", shape.slot.y * 0.13f,
+                    {shape.slot.x, shape.slot.y * 0.2f}, "locked"_key, shape.slot.y * 0.13f,
                     TextAlign::MiddleCenter, kStarDim);
         }
 
@@ -182,7 +184,7 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
         handler->openLvl = button_look(button_node, slot + "_open", shape, kOpen, level_stars,
                                        handler->openNumText, "");
         handler->currentLvl = button_look(button_node, slot + "_current", shape, kCurrent,
-                                          level_stars, handler->currentNumText, "PLAY");
+                                          level_stars, handler->currentNumText, "play");
         handler->lockNumText = lock_number;
 
         built.buttons[static_cast<size_t>(i)] = button_node;

@@ -16,7 +16,7 @@ SceneNode* build_loading_screen(Scene& scene) {
     loading->set_active(false);
     auto* screen = loading->add_script<loading_text>();
     loading->add_script<ModalPanel>();  // over everything while it shows: no key reaches behind
-    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "LOADING", 64.0f,
+    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "loading"_key, 64.0f,
             TextAlign::MiddleCenter, palette::gold);
     screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {170, 80},
                                      {100, 100}, ".", 64.0f, TextAlign::MiddleLeft, palette::gold);

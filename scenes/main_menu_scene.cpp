@@ -10,6 +10,7 @@
 #include "menus/main_menu_start.h"
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
+#include "scenes/language_manager.h"
 #include "scenes/level_lists.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_scene.h"
@@ -85,12 +86,13 @@ private:
 }  // namespace
 
 void build_main_menu_scene(Scene& scene, const RaceContent& content) {
+    add_language_manager(scene);
     SceneNode* canvas = scene.create_node("main_menu_canvas");
     canvas->add_script<Canvas>();
     ui_fill(canvas, "backdrop")->add_script<Image>()->color = {0.07f, 0.10f, 0.20f, 1.0f};
     ui_text(canvas, "title_text", anchor::top, {0, -30}, {900, 110}, "VORRAKIN", 96.0f,
             TextAlign::MiddleCenter, palette::gold);
-    ui_text(canvas, "coins_label", anchor::top_right, {-170, -30}, {140, 40}, "COINS", 26.0f,
+    ui_text(canvas, "coins_label", anchor::top_right, {-170, -30}, {140, 40}, "coins"_key, 26.0f,
             TextAlign::MiddleRight, palette::gold);
     ui_text(canvas, "coins_value", anchor::top_right, {-30, -30}, {130, 40}, "0", 30.0f,
             TextAlign::MiddleLeft)
@@ -102,10 +104,11 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     SceneNode* panel = ui_fill(canvas, "main_menu_panel");
     menu->main_menu_panel = panel;
     const char* const kModes[] = {"", "NORMAL", "RAMP", "PRO"};
+    const char* const kModeKeys[] = {"", "list_normal", "list_ramp", "list_pro"};
     for (int mode = 1; mode <= 3; ++mode)
         ui_button(panel, std::string("mode_") + kModes[mode] + "_button", anchor::centre,
-                  {(mode - 2) * 320.0f, 0}, {280, 120}, kModes[mode], palette::button, menu,
-                  "mission_selection", mode);
+                  {(mode - 2) * 320.0f, 0}, {280, 120}, TextKey{kModeKeys[mode]}, palette::button,
+                  menu, "mission_selection", mode);
     const LevelLists lists = build_level_lists(canvas, content, menu);
     menu->lists[1] = lists.simple;
     menu->lists[2] = lists.ramp;

@@ -20,6 +20,7 @@
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
 #include "scenes/car_engine_sound.h"
+#include "scenes/language_manager.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_keys.h"
 #include "scenes/ui_build.h"
@@ -100,11 +101,12 @@ Level_Start_Countdown* build_countdown(SceneNode* canvas, game_starter& starter)
     SceneNode* display =
         ui_node(root, "level_start_countdown_text", anchor::centre, {0, 0}, {400, 240});
     display->set_active(false);
-    const char* const kCounts[] = {"3", "2", "1", "GO!"};
+    const char* const kCounts[] = {"3", "2", "1", "go"};
     for (int i = 0; i < 4; ++i) {
         Text* count = ui_text(display, std::string("count_") + (i < 3 ? kCounts[i] : "go"),
                               anchor::centre, {0, 0}, {400, 240}, kCounts[i], 150.0f);
         count->color = i < 3 ? palette::gold : palette::good;
+        if (i == 3) localize(count);
         count->node().set_active(false);
     }
 
@@ -149,7 +151,7 @@ void owns_keys(SceneNode* panel, Button* main, Button* back) {
     keys->back_button = back;
 }
 
-SceneNode* card(SceneNode* panel, const std::string& title, glm::vec2 size, Color title_colour) {
+SceneNode* card(SceneNode* panel, const TextKey& title, glm::vec2 size, Color title_colour) {
     Image* box = ui_panel(panel, "card", anchor::centre, {0, 0}, size, palette::panel);
     ui_text(&box->node(), "title", anchor::top, {0, -20}, {size.x, 80}, title, 56.0f,
             TextAlign::MiddleCenter, title_colour);
@@ -164,14 +166,14 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     ui_panel(hud, "timer_back", anchor::top, {0, -12}, {220, 64}, palette::dim);
     gui.timerText = ui_text(hud, "timerText", anchor::top, {0, -12}, {220, 64}, "0:0", 40.0f);
 
-    Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {150, 40}, "LEVEL",
-                                26.0f, TextAlign::MiddleLeft, palette::gold);
+    Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {150, 40},
+                                "level"_key, 26.0f, TextAlign::MiddleLeft, palette::gold);
     (void)level_label;
     Text* level_text = ui_text(hud, "level_no_text", anchor::top_left, {120, -16}, {100, 40}, "1",
                                30.0f, TextAlign::MiddleLeft);
     starter.level_no_text = &level_text->node();
 
-    ui_text(hud, "coins_label", anchor::top_left, {24, -60}, {100, 36}, "COINS", 22.0f,
+    ui_text(hud, "coins_label", anchor::top_left, {24, -60}, {100, 36}, "coins"_key, 22.0f,
             TextAlign::MiddleLeft, palette::gold);
     Text* coins = ui_text(hud, "coins_value", anchor::top_left, {120, -60}, {160, 36}, "0", 26.0f,
                           TextAlign::MiddleLeft);
@@ -180,12 +182,12 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     Button* pause = ui_button(hud, "pause_button", anchor::top_right, {-20, -16}, {84, 64}, "II",
                               palette::button, &gui, "paused_btn_pressed");
     gui.ResetCarPosBtn = ui_button(hud, "ResetCarPosBtn", anchor::top_right, {-116, -16}, {120, 64},
-                                   "RESET", palette::warn, &starter, "Reset_Player_Car");
+                                   "reset"_key, palette::warn, &starter, "Reset_Player_Car");
 
     Image* air = ui_panel(hud, "AirTime_Panel", anchor::top, {0, -100}, {460, 110}, palette::dim);
     gui.AirTime_Panel = &air->node();
     gui.AirTime_StatusText =
-        ui_text(&air->node(), "AirTime_StatusText", anchor::top, {0, -6}, {460, 44}, "AIR TIME",
+        ui_text(&air->node(), "AirTime_StatusText", anchor::top, {0, -6}, {460, 44}, "air_time"_key,
                 34.0f, TextAlign::MiddleCenter, palette::gold);
     gui.AirTime_points =
         ui_text(&air->node(), "AirTime_points", anchor::bottom, {0, 6}, {460, 56}, "0", 48.0f);
@@ -193,7 +195,7 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
 
     Image* xp = ui_panel(hud, "XP_Panel", anchor::top_right, {-20, -100}, {180, 70}, palette::dim);
     gui.XP_Panel = &xp->node();
-    ui_text(&xp->node(), "xp_label", anchor::centre, {-40, 0}, {80, 60}, "XP +", 28.0f,
+    ui_text(&xp->node(), "xp_label", anchor::centre, {-40, 0}, {80, 60}, "xp_plus"_key, 28.0f,
             TextAlign::MiddleCenter, palette::good);
     gui.XP_points =
         ui_text(&xp->node(), "XP_points", anchor::centre, {40, 0}, {80, 60}, "0", 32.0f);
@@ -201,7 +203,8 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
 
     Image* wrong =
         ui_panel(hud, "Wrong_Direction_Panel", anchor::centre, {0, 160}, {480, 80}, palette::bad);
-    ui_text(&wrong->node(), "wrong_text", anchor::centre, {0, 0}, {480, 80}, "WRONG WAY", 44.0f);
+    ui_text(&wrong->node(), "wrong_text", anchor::centre, {0, 0}, {480, 80}, "wrong_way"_key,
+            44.0f);
     gui.Wrong_Direction_Panel = &wrong->node();
     wrong->node().set_active(false);
     return pause;
@@ -210,27 +213,30 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
 void build_pause_panel(SceneNode* canvas, InGameGUI& gui) {
     SceneNode* panel = full_panel(canvas, "pause_panel", palette::dim);
     gui.pause_panel = panel;
-    SceneNode* box = card(panel, "PAUSED", {620, 480}, palette::text);
-    Button* resume = ui_button(box, "resume_button", anchor::centre, {0, 90}, {300, 70}, "RESUME",
-                               palette::good, &gui, "resume_pressed");
+    SceneNode* box = card(panel, "paused"_key, {620, 480}, palette::text);
+    Button* resume = ui_button(box, "resume_button", anchor::centre, {0, 90}, {300, 70},
+                               "resume"_key, palette::good, &gui, "resume_pressed");
     owns_keys(panel, resume, resume);
-    ui_button(box, "restart_button", anchor::centre, {-160, 0}, {280, 64}, "RESTART",
+    ui_button(box, "restart_button", anchor::centre, {-160, 0}, {280, 64}, "restart"_key,
               palette::button, &gui, "restart_btn_pressed");
-    ui_button(box, "home_button", anchor::centre, {160, 0}, {280, 64}, "HOME", palette::button,
+    ui_button(box, "home_button", anchor::centre, {160, 0}, {280, 64}, "home"_key, palette::button,
               &gui, "home_btn_pressed");
-    Button* music = ui_button(box, "music_button", anchor::centre, {-160, -90}, {280, 60}, "MUSIC",
-                              palette::quiet, nullptr, "");
+    Button* music = ui_button(box, "music_button", anchor::centre, {-160, -90}, {280, 60},
+                              "music"_key, palette::quiet, nullptr, "");
     music->add_binding(&gui, "music_clicked", &music->node());
-    Button* sound = ui_button(box, "sound_button", anchor::centre, {160, -90}, {280, 60}, "SOUND",
-                              palette::quiet, nullptr, "");
+    Button* sound = ui_button(box, "sound_button", anchor::centre, {160, -90}, {280, 60},
+                              "sound"_key, palette::quiet, nullptr, "");
     sound->add_binding(&gui, "sound_clicked", &sound->node());
 
     // The four control modes, with a tick on the chosen one.
     const char* const kModes[] = {"BUTTONS", "TILT", "WHEEL", "STICK"};
+    const char* const kModeKeys[] = {"control_buttons", "control_tilt", "control_wheel",
+                                     "control_stick"};
     for (int mode = 0; mode < 4; ++mode) {
         const glm::vec2 at{-225.0f + mode * 150.0f, -180.0f};
-        Button* choose = ui_button(box, std::string("control_") + kModes[mode], anchor::centre, at,
-                                   {140, 56}, kModes[mode], palette::quiet, nullptr, "");
+        Button* choose =
+            ui_button(box, std::string("control_") + kModes[mode], anchor::centre, at, {140, 56},
+                      TextKey{kModeKeys[mode]}, palette::quiet, nullptr, "");
         (void)choose;
         Image* tick = ui_panel(box, std::string("control_tick_") + std::to_string(mode),
                                anchor::centre, at + glm::vec2(0, -36), {110, 8}, palette::gold);
@@ -252,7 +258,7 @@ void bind_control_buttons(SceneNode* pause_panel, ControlCanvas& controls) {
 void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     SceneNode* panel = full_panel(canvas, "get_A_Life", palette::dim);
     gui.get_A_Life = panel;
-    SceneNode* box = card(panel, "CONTINUE?", {560, 520}, palette::gold);
+    SceneNode* box = card(panel, "continue_question"_key, {560, 520}, palette::gold);
 
     Image* ring_back =
         ui_panel(box, "ring_back", anchor::centre, {0, 50}, {200, 200}, {1, 1, 1, 0.15f});
@@ -273,23 +279,22 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
 
     SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 30}, {520, 130});
     Button* revive = ui_button(buy, "revive_coins_button", anchor::centre, {0, 0}, {360, 80},
-                               "REVIVE  500 COINS", palette::good, &gui, "Give_The_Life", false);
+                               "revive_for_coins"_key, palette::good, &gui, "Give_The_Life", false);
     owns_keys(panel, revive, pause);
     gui.buy_LifeContent = buy;
 
     SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 30}, {520, 130});
     // Shown only while the ad switch allows videos; the rewarded offer binds its button.
     SceneNode* watch = &ui_button(video, "revive_video_button", anchor::centre, {0, 0}, {360, 80},
-                                  "WATCH A VIDEO", palette::warn, nullptr, "")
+                                  "watch_video"_key, palette::warn, nullptr, "")
                             ->node();
     watch->add_script<can_enable>();
     video->set_active(false);
     gui.video_LifeContent = video;
 }
 
-Button* result_button(SceneNode* box, const std::string& name, glm::vec2 at,
-                      const std::string& caption, Color colour, InGameGUI& gui,
-                      const std::string& handler) {
+Button* result_button(SceneNode* box, const std::string& name, glm::vec2 at, const TextKey& caption,
+                      Color colour, InGameGUI& gui, const std::string& handler) {
     return ui_button(box, name, anchor::centre, at, {220, 66}, caption, colour, &gui, handler);
 }
 
@@ -299,45 +304,45 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
 
     SceneNode* success = full_panel(canvas, "level_success_panel", palette::dim);
     gui.level_success_panel = success;
-    SceneNode* box = card(success, "LEVEL COMPLETE", {760, 500}, palette::good);
-    ui_text(box, "coins_caption", anchor::centre, {-135, 100}, {240, 60}, "COINS", 34.0f,
+    SceneNode* box = card(success, "level_complete"_key, {760, 500}, palette::good);
+    ui_text(box, "coins_caption", anchor::centre, {-135, 100}, {240, 60}, "coins"_key, 34.0f,
             TextAlign::MiddleRight, palette::gold);
     gui.game_end_total_coins = ui_text(box, "game_end_total_coins", anchor::centre, {135, 100},
                                        {240, 60}, "0", 48.0f, TextAlign::MiddleLeft);
-    ui_text(box, "time_caption", anchor::centre, {-135, 30}, {240, 60}, "TIME", 34.0f,
+    ui_text(box, "time_caption", anchor::centre, {-135, 30}, {240, 60}, "time"_key, 34.0f,
             TextAlign::MiddleRight, palette::gold);
     gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {135, 30}, {240, 60}, "0:0", 44.0f,
                             TextAlign::MiddleLeft);
-    Button* next = result_button(box, "next_button", {240, -80}, "NEXT", palette::good, gui,
+    Button* next = result_button(box, "next_button", {240, -80}, "next"_key, palette::good, gui,
                                  "next_button_pressed");
-    result_button(box, "restart_button", {0, -80}, "RESTART", palette::button, gui,
+    result_button(box, "restart_button", {0, -80}, "restart"_key, palette::button, gui,
                   "restart_btn_pressed");
-    Button* home = result_button(box, "home_button", {-240, -80}, "HOME", palette::button, gui,
+    Button* home = result_button(box, "home_button", {-240, -80}, "home"_key, palette::button, gui,
                                  "home_btn_pressed");
     owns_keys(success, next, home);
-    result_button(box, "upgrade_button", {-120, -170}, "GARAGE", palette::quiet, gui,
+    result_button(box, "upgrade_button", {-120, -170}, "garage"_key, palette::quiet, gui,
                   "upgrade_button_pressed");
-    gui.share_button = &result_button(box, "share_button", {120, -170}, "SHARE +100",
+    gui.share_button = &result_button(box, "share_button", {120, -170}, "share_bonus"_key,
                                       palette::quiet, gui, "share_add_coins")
                             ->node();
 
     SceneNode* fail = full_panel(canvas, "level_fail_panel", palette::dim);
     gui.level_fail_panel = fail;
-    SceneNode* fail_box = card(fail, "LEVEL FAILED", {700, 380}, palette::bad);
-    Button* restart = result_button(fail_box, "restart_button", {-230, -40}, "RESTART",
+    SceneNode* fail_box = card(fail, "level_failed"_key, {700, 380}, palette::bad);
+    Button* restart = result_button(fail_box, "restart_button", {-230, -40}, "restart"_key,
                                     palette::good, gui, "restart_btn_pressed");
-    Button* fail_home = result_button(fail_box, "home_button", {0, -40}, "HOME", palette::button,
-                                      gui, "home_btn_pressed");
+    Button* fail_home = result_button(fail_box, "home_button", {0, -40}, "home"_key,
+                                      palette::button, gui, "home_btn_pressed");
     owns_keys(fail, restart, fail_home);
-    result_button(fail_box, "buy_button", {230, -40}, "STORE", palette::warn, gui,
+    result_button(fail_box, "buy_button", {230, -40}, "store"_key, palette::warn, gui,
                   "buy_button_pressed");
 
     SceneNode* doubled = full_panel(canvas, "doubled_panel", palette::dim);
     gui.doubled_panel = doubled;
-    SceneNode* doubled_box = card(doubled, "COINS DOUBLED", {560, 320}, palette::gold);
+    SceneNode* doubled_box = card(doubled, "coins_doubled"_key, {560, 320}, palette::gold);
     gui.double_coins_text =
         ui_text(doubled_box, "double_coins_text", anchor::centre, {0, 10}, {400, 70}, "0", 56.0f);
-    Button* doubled_ok = result_button(doubled_box, "ok_button", {0, -100}, "OK", palette::good,
+    Button* doubled_ok = result_button(doubled_box, "ok_button", {0, -100}, "ok"_key, palette::good,
                                        gui, "ok_pressed_doubled");
     owns_keys(doubled, doubled_ok, doubled_ok);
 }
@@ -345,35 +350,36 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
 void build_small_panels(SceneNode* canvas, InGameGUI& gui) {
     SceneNode* rate = full_panel(canvas, "rate_us_panel", palette::dim);
     gui.rate_us_panel = rate;
-    SceneNode* rate_box = card(rate, "ENJOYING THE RIDE?", {640, 320}, palette::gold);
-    Button* rate_button = result_button(rate_box, "rate_button", {-120, -60}, "RATE US",
+    SceneNode* rate_box = card(rate, "enjoying_the_ride"_key, {640, 320}, palette::gold);
+    Button* rate_button = result_button(rate_box, "rate_button", {-120, -60}, "rate_us"_key,
                                         palette::good, gui, "rate_us_pressed");
     Button* later = ui_button(rate_box, "later_button", anchor::centre, {120, -60}, {220, 66},
-                              "LATER", palette::button, &gui, "yes_or_no", 0);
+                              "later"_key, palette::button, &gui, "yes_or_no", 0);
     owns_keys(rate, rate_button, later);
 
     SceneNode* note = full_panel(canvas, "notification_panel", palette::dim);
     gui.notification_panel = note;
-    SceneNode* note_box = card(note, "A GIFT FOR YOU", {600, 320}, palette::gold);
-    ui_text(note_box, "gift_text", anchor::centre, {0, 10}, {500, 60}, "+500 COINS", 44.0f);
-    Button* thanks = result_button(note_box, "close_button", {0, -100}, "THANKS", palette::good,
+    SceneNode* note_box = card(note, "gift_for_you"_key, {600, 320}, palette::gold);
+    ui_text(note_box, "gift_text", anchor::centre, {0, 10}, {500, 60}, "gift_coins"_key, 44.0f);
+    Button* thanks = result_button(note_box, "close_button", {0, -100}, "thanks"_key, palette::good,
                                    gui, "close_notification_reward");
     owns_keys(note, thanks, thanks);
 
     SceneNode* shop = full_panel(canvas, "store_panel", palette::dim);
     gui.store_panel = shop;
-    SceneNode* shop_box = card(shop, "STORE", {600, 360}, palette::text);
-    ui_text(shop_box, "store_soon", anchor::centre, {0, 20}, {500, 60}, "Items arrive soon", 30.0f);
+    SceneNode* shop_box = card(shop, "store"_key, {600, 360}, palette::text);
+    ui_text(shop_box, "store_soon", anchor::centre, {0, 20}, {500, 60}, "items_arrive_soon"_key,
+            30.0f);
     auto* shop_closer = shop->add_script<nec_selection>();
     Button* shop_close = ui_button(shop_box, "close_button", anchor::centre, {0, -110}, {220, 66},
-                                   "CLOSE", palette::button, shop_closer, "ok_pressed");
+                                   "close"_key, palette::button, shop_closer, "ok_pressed");
     owns_keys(shop, shop_close, shop_close);
 
     SceneNode* short_of_coins = full_panel(canvas, "not_enough_coins_panel", palette::dim);
     gui.not_enough_coins_panel = short_of_coins;
-    SceneNode* nec_box = card(short_of_coins, "NOT ENOUGH COINS", {640, 320}, palette::bad);
+    SceneNode* nec_box = card(short_of_coins, "not_enough_coins"_key, {640, 320}, palette::bad);
     auto* nec = short_of_coins->add_script<nec_selection>();
-    Button* nec_ok = ui_button(nec_box, "ok_button", anchor::centre, {0, -80}, {220, 66}, "OK",
+    Button* nec_ok = ui_button(nec_box, "ok_button", anchor::centre, {0, -80}, {220, 66}, "ok"_key,
                                palette::button, nec, "ok_pressed");
     owns_keys(short_of_coins, nec_ok, nec_ok);
 }
@@ -382,10 +388,9 @@ SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
     SceneNode* panel = ui_fill(canvas, "start_panel");
     panel->add_script<Image>()->color = {0, 0, 0, 0.25f};
     Button* start = ui_button(panel, "start_button", anchor::bottom, {0, 110}, {420, 100},
-                              "TAP TO START", palette::good, &starter, "start_the_game");
+                              "tap_to_start"_key, palette::good, &starter, "start_the_game");
     owns_keys(panel, start, nullptr);
-    ui_text(panel, "start_hint", anchor::bottom, {0, 40}, {900, 50},
-            "Arrows / WASD drive, Space handbrake, R reset, Esc pause", 24.0f);
+    ui_text(panel, "start_hint", anchor::bottom, {0, 40}, {900, 50}, "drive_hint"_key, 24.0f);
     return panel;
 }
 
@@ -396,6 +401,7 @@ int mode_list(int mode) {
 }  // namespace
 
 void build_race_scene(Scene& scene, const RaceContent& content) {
+    add_language_manager(scene);
     const int mode = mode_list(game_data::get_Instance()->mode_is);
 
     SceneNode* starter_node = scene.create_node("gamestarter");

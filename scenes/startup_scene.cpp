@@ -8,6 +8,7 @@
 #include "menus/fake_loading.h"
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
+#include "scenes/language_manager.h"
 #include "scenes/ui_build.h"
 #include "state/saved_keys.h"
 
@@ -50,6 +51,7 @@ void apply_startup_first_run_values(Engine& engine) {
 }
 
 void build_startup_scene(Scene& scene) {
+    add_language_manager(scene);
     SceneNode* canvas = scene.create_node("startup_canvas");
     canvas->add_script<Canvas>();
     ui_fill(canvas, "backdrop")->add_script<Image>()->color = {0.05f, 0.07f, 0.15f, 1.0f};

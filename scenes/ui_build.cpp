@@ -2,6 +2,7 @@
 
 #include "engine/scene_node.h"
 #include "engine/ui/rect_transform.h"
+#include "menus/langauge_changer_ui_text.h"
 
 namespace vk {
 
@@ -39,6 +40,26 @@ Text* ui_text(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec
     label->color = colour;
     label->raycast_target = false;
     return label;
+}
+
+Text* localize(Text* text) {
+    text->node().add_script<Langauge_Changer_UI_Text>();
+    return text;
+}
+
+Text* ui_text(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,
+              glm::vec2 size, const TextKey& text, float font_size, TextAlign align, Color colour) {
+    return localize(ui_text(parent, name, at, position, size, text.key, font_size, align, colour));
+}
+
+Button* ui_button(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,
+                  glm::vec2 size, const TextKey& caption, Color colour, Script* target,
+                  const std::string& handler, MessageArg arg) {
+    Button* button = ui_button(parent, name, at, position, size, caption.key, colour, target,
+                               handler, std::move(arg));
+    if (SceneNode* label = button->node().find(name + "_label"))
+        if (Text* text = label->get_script<Text>()) localize(text);
+    return button;
 }
 
 Button* ui_button(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,

@@ -40,6 +40,15 @@ inline constexpr Color gold{1.0f, 0.82f, 0.20f, 1.0f};
 inline constexpr Color text{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace palette
 
+// A language key in place of a text: the text shows that key's text in the current language,
+// looked up again each time it becomes active.
+struct TextKey {
+    std::string key;
+};
+inline TextKey operator""_key(const char* key, size_t length) {
+    return TextKey{std::string(key, length)};
+}
+
 // A node with a RectTransform; anchored at `at` of its parent, its pivot there too.
 SceneNode* ui_node(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,
                    glm::vec2 size);
@@ -50,9 +59,17 @@ Image* ui_panel(SceneNode* parent, const std::string& name, glm::vec2 at, glm::v
 Text* ui_text(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,
               glm::vec2 size, const std::string& text, float font_size,
               TextAlign align = TextAlign::MiddleCenter, Color colour = palette::text);
+Text* ui_text(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,
+              glm::vec2 size, const TextKey& text, float font_size,
+              TextAlign align = TextAlign::MiddleCenter, Color colour = palette::text);
 // A button with a caption, bound to `handler` on `target` (none when target is null).
 Button* ui_button(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,
                   glm::vec2 size, const std::string& caption, Color colour, Script* target,
                   const std::string& handler, MessageArg arg = {});
+Button* ui_button(SceneNode* parent, const std::string& name, glm::vec2 at, glm::vec2 position,
+                  glm::vec2 size, const TextKey& caption, Color colour, Script* target,
+                  const std::string& handler, MessageArg arg = {});
+// Makes a text built from a key follow the current language.
+Text* localize(Text* text);
 
 }  // namespace vk

@@ -16,11 +16,11 @@ constexpr float kTitleSize = 64.0f;
 
 // Latin with its first extension, punctuation, the euro, arrows and shapes for control labels,
 // and the Arabic the shaper leaves: presentation forms, plus the comma, semicolon, question mark,
-// tatweel, short vowels and digits that have no presentation form.
+// the hamza (it joins nothing, so the shaper keeps it as it is), tatweel, short vowels and digits.
 const ImWchar kGlyphRanges[] = {
     0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0x2190,
-    0x21FF, 0x25A0, 0x25FF, 0x060C, 0x060C, 0x061B, 0x061B, 0x061F, 0x061F,
-    0x0640, 0x0640, 0x064B, 0x0652, 0x0660, 0x0669, 0xFE70, 0xFEFF, 0,
+    0x21FF, 0x25A0, 0x25FF, 0x060C, 0x060C, 0x061B, 0x061B, 0x061F, 0x061F, 0x0621,
+    0x0621, 0x0640, 0x0640, 0x064B, 0x0652, 0x0660, 0x0669, 0xFE70, 0xFEFF, 0,
 };
 // The title face: Latin only, so big glyphs cost little atlas.
 const ImWchar kTitleRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0};
@@ -39,6 +39,17 @@ uint32_t next_code_point(std::string_view text, size_t& at) {
 }
 
 }  // namespace
+
+bool atlas_has_glyphs(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const uint32_t code = next_code_point(text, at);
+        bool found = false;
+        for (const ImWchar* range = kGlyphRanges; range[0] && !found; range += 2)
+            found = code >= range[0] && code <= range[1];
+        if (!found) return false;
+    }
+    return true;
+}
 
 bool latin_only(std::string_view text) {
     for (size_t at = 0; at < text.size();)

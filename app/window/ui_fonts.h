@@ -53,5 +53,7 @@ private:
 
 // True when every letter of `text` (UTF-8) is in the title face's Latin ranges.
 bool latin_only(std::string_view text);
+// True when the small faces' atlas has every letter of `text` (UTF-8).
+bool atlas_has_glyphs(std::string_view text);
 
 }  // namespace vk

@@ -177,6 +177,16 @@ TEST_F(AppBinary, AFirstLaunchReachesTheMenuWithItsFirstRunValues) {
     EXPECT_EQ(result.status, 0) << result.err;
 }
 
+// The texts follow the chosen language once its table is loaded; a debug build marks a miss.
+TEST_F(AppBinary, ALanguageChangeAndAReloadShowTheNewTexts) {
+    ProgramRun release = run_flow("language_change.flow");
+    EXPECT_EQ(release.status, 0) << release.err;
+    fs::remove(prefs());
+    ProgramRun debug = run({"--headless", "--fixed-step", "--debug-build", "--prefs", prefs(),
+                            "--flow", std::string(VK_TEST_FLOWS_DIR) + "/language_debug.flow"});
+    EXPECT_EQ(debug.status, 0) << debug.err;
+}
+
 TEST_F(AppBinary, ProgressIsKeptBetweenRuns) {
     ASSERT_EQ(run_flow("progress_save.flow").status, 0);
     ProgramRun second = run_flow("progress_check.flow");

@@ -194,6 +194,25 @@ TEST_F(WindowBinary, HoldingTheLeftKeyTurnsTheCarToTheLeftOfThePicture) {
     EXPECT_LT(offset[1], -0.1) << "the car has turned to the left of the road";
 }
 
+// Arabic in the window: the flow checks the shaped text is the one shown; the picture shows letters
+// drawn on the start button (white on its green).
+TEST_F(WindowBinary, ArabicTextsAreDrawnInTheWindow) {
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    const ProgramRun result = run(flow_args(checked_in_flow("window_arabic.flow")));
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* name : {"arabic_start.png", "arabic_pause.png"})
+        EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+    const Picture start = load_png(folder_ / "arabic_start.png");
+    ASSERT_EQ(start.width, 1280);
+    size_t white = 0;
+    for (int y = 530; y < 590; ++y)
+        for (int x = 450; x < 830; ++x) {
+            const uint8_t* rgb = &start.rgb[(static_cast<size_t>(y) * start.width + x) * 3];
+            white += rgb[0] > 220 && rgb[1] > 220 && rgb[2] > 220;
+        }
+    EXPECT_GT(white, 500u);
+}
+
 TEST_F(WindowBinary, AClickOnScreenRunsTheButtonThereInTheWindowAndHeadless) {
     const std::string flow = checked_in_flow("window_click.flow");
     const ProgramRun headless = run(flow_args(flow, true));

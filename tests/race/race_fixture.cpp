@@ -78,6 +78,7 @@ RaceFixture::RaceFixture() {
     Log::clear();
     reset_run_state();
     engine.services().prefs = &prefs;
+    engine.services().xml = &language_files;
     engine.register_scene("2", [this](Scene& scene) { build_race_scene(scene, content); });
     engine.register_scene("main_menu",
                           [this](Scene& scene) { build_main_menu_scene(scene, content); });

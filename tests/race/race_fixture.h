@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/services/memory_pref_store.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "platform/pugixml_reader.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
 #include "scenes/race_content.h"
@@ -38,6 +39,7 @@ struct RaceFixture : ::testing::Test {
     bool shown(const char* node_name);  // a node of that name is active in the hierarchy
 
     MemoryPrefStore prefs;
+    PugiXmlReader language_files{VK_SOURCE_DATA_DIR};  // the shipped language tables
     Engine engine{{.fixed_step = true, .seed = 7}};
     RaceContent content = small_race_content();
 };

@@ -30,11 +30,11 @@ TEST(AirTimeStatus, LabelsStartAt450) {
         int points;
         const char* label;
     } cases[] = {{449, ""},
-                 {450, "GOOD AIR TIME"},
-                 {749, "GOOD AIR TIME"},
-                 {750, "LONG AIR TIME"},
-                 {999, "LONG AIR TIME"},
-                 {1000, "INSANE AIR TIME"},
+                 {450, "good_air_time"},
+                 {749, "good_air_time"},
+                 {750, "long_air_time"},
+                 {999, "long_air_time"},
+                 {1000, "insane_air_time"},
                  {-5, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(air_time_status(c.points), c.label) << c.points;

@@ -1,0 +1,39 @@
+// A language file is a text file a player can edit: any bytes read as one give either a document
+// the table rules load (wholly, or up to the first fault they name) or a reason, never a crash;
+// whatever loads, shaped as Arabic, comes back as text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "menus/language_table.h"
+#include "platform/fribidi_shaper.h"
+#include "platform/pugixml_reader.h"
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    vk::PugiXmlReader reader("");
+    const vk::XmlDocument document = reader.read_text(text);
+    check(document.root.has_value() == document.error.empty());
+    if (!document.root) return 0;
+    vk::LanguageNames names;
+    vk::LanguageTexts texts;
+    const std::string fault = vk::add_language_file(*document.root, names, texts);
+    check(names.size() <= 1);
+    check(fault.empty() ? names.size() == 1 && texts.size() == document.root->children.size()
+                        : texts.size() <= document.root->children.size());
+    vk::FribidiShaper shaper;
+    for (const auto& [key, value] : texts) {
+        const std::string shaped = shaper.shape_right_to_left(value);
+        check(shaped.size() <= value.size() * 2 + 8);
+    }
+    return 0;
+}
