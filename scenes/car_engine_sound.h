@@ -1,6 +1,6 @@
-// car_engine_sound: the car's engine note. A looping hum whose pitch rises
-// with the car's speed and whose volume follows the game's sound volume; silent while the engine is
-// off or the game is paused.
+// car_engine_sound: the car's engine note. A looping hum whose pitch rises with the car's speed
+// and whose volume follows the game's sound volume; silent while the engine is off, the sound is
+// switched off or the game is paused.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
