@@ -49,7 +49,7 @@ void nec_selection::ok_pressed() {
         send_message(character_Selection_panel.get(), "on_character");
     node().set_active(false);
     if (prev_panel) prev_panel->set_active(true);
-    if (Camera* camera = Camera::main()) send_message(&camera->node(), "Click");
+    send_message(Camera::main_node(), "Click");
 }
 
 void nec_selection::show_val() {

@@ -49,4 +49,14 @@ void AudioSourcesCollector::UnMute_em_all() {
     all.clear();
 }
 
+bool AudioSourcesCollector::keep_own_mute(const AudioSource* source, bool muted) {
+    if (!holding_ || !source) return false;
+    for (Silenced& silenced : all)
+        if (silenced.source.get() == source) {
+            silenced.was_muted = muted;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace vk

@@ -26,6 +26,9 @@ public:
     void Update_AudioPause() {}  // kept for scene events; the pause needs nothing each frame
 
     bool holds_pause() const { return holding_; }
+    // While a pause holds `source`, records `muted` as the mute it gets back at the resume and
+    // returns true; otherwise false and the caller sets the mute itself.
+    bool keep_own_mute(const AudioSource* source, bool muted);
 
 private:
     struct Silenced {

@@ -89,6 +89,10 @@ void CarStatus::air_time_check() {
     }
     if (hit) {
         if (!check && sensor->_isOnGround) {
+            // Only a flight that opened the air-time panel lands with a thump.
+            if (_once)
+                if (SceneNode* sound = find_with_tag("interactive_sound"))
+                    send_message(sound, "play_landing");
             car->is_resetting = false;
             _timer = 0;
             _once = false;

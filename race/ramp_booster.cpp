@@ -80,6 +80,7 @@ void MoveSpeedilyInRamp::on_trigger_enter(SceneNode& other) {
     auto* car = other.get_script<VehicleController>();
     auto* status = other.get_script<CarStatus>();
     gameStarter->isBoosterStart = true;
+    if (SceneNode* sound = find_with_tag("interactive_sound")) send_message(sound, "play_booster");
     if (car) car->speed_before_boost = car->speed();
     for (const Ref<SceneNode>& wall : sideBox)
         if (wall) wall->set_active(true);

@@ -118,7 +118,7 @@ void InGameGUI::on_create() {
 
 void InGameGUI::before_first_frame() {
     if (Platform* platform = engine().services().platform) platform->set_target_frame_rate(60);
-    if (Camera* camera = Camera::main()) playButtonSound = &camera->node();
+    playButtonSound = Camera::main_node();
     start_time = engine().time().game_time;
     level_no = GameManager::level_no;
     PrefStore& prefs = engine().prefs();

@@ -44,14 +44,4 @@ void car_engine_sound::every_frame() {
     if (!source_->is_clip_playing()) source_->play();
 }
 
-const HandlerTable& race_music::handler_table() {
-    static const HandlerTable table("race_music");
-    return table;
-}
-
-void race_music::every_frame() {
-    if (auto* source = node().get_script<AudioSource>())
-        source->set_volume(GameManager1::isMusicMute ? 0.0f : GameManager1::music_volume);
-}
-
 }  // namespace vk

@@ -1,6 +1,6 @@
-// The race's own sounds. car_engine_sound: the car's engine note. A looping hum whose pitch rises
-// with the car's speed and whose volume follows the game's sound volume; silent while the engine is
-// off or the game is paused.
+// car_engine_sound: the car's engine note. A looping hum whose pitch rises with the car's speed
+// and whose volume follows the game's sound volume; silent while the engine is off, the sound is
+// switched off or the game is paused.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
@@ -30,15 +30,6 @@ public:
 
 private:
     AudioSource* source_ = nullptr;
-};
-
-// race_music: the race's music loop, at the run-wide music volume, silent while music is muted.
-class race_music : public Script {
-public:
-    static const HandlerTable& handler_table();
-    const HandlerTable& handlers() const override { return handler_table(); }
-
-    void every_frame() override;
 };
 
 }  // namespace vk

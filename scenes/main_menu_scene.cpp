@@ -14,6 +14,7 @@
 #include "scenes/level_lists.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_scene.h"
+#include "scenes/sound_nodes.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
 #include "state/saved_keys.h"
@@ -115,6 +116,9 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     menu->lists[3] = lists.pro;
 
     menu->loading_obj = build_loading_screen(scene);
+
+    build_button_sound_node(scene, content.sounds);
+    if (content.sounds.menu_music) build_music_node(scene, "menu_music", content.sounds.menu_music);
 }
 
 }  // namespace vk

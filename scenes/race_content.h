@@ -28,17 +28,24 @@ struct RaceEnvironment {
     std::function<void(SceneNode& root)> scenery;  // optional decoration around the track
 };
 
+// The game's sounds, each data/sounds/<name>.wav; an unset clip stays silent.
 struct RaceSounds {
     AudioClipPtr three, two, one, go_go;  // the countdown
     AudioClipPtr engine_loop;
-    AudioClipPtr music;
+    AudioClipPtr music;       // the race's
+    AudioClipPtr menu_music;  // the main menu's
+    // the race's events
+    AudioClipPtr checkpoint, air_time, landing, booster, explode, hit, fire;
+    AudioClipPtr win, fail;  // the jingles at the race's end
+    // the buttons
+    AudioClipPtr click, start_game, career, buy, back, pause, exit, level_click, whoosh;
 };
 
 struct RaceContent {
     std::array<std::vector<Template>, 4> levels;  // by mode 1..3, then level number; entry 0 empty
     std::vector<Template> players;                // by car number; entry 0 empty
     std::vector<RaceEnvironment> environments;    // by environment number; entry 0 empty
-    RaceSounds sounds;                            // none in tests: a silent race
+    RaceSounds sounds;                            // none in tests: a silent game
 };
 
 // Where a level's builder put the car's start and the finish.

@@ -123,12 +123,33 @@ RaceEnvironment environment_from(const EnvironmentData& data) {
 RaceContent race_content_from(const Content& content, const std::filesystem::path& data_dir) {
     RaceContent race;
     if (!data_dir.empty()) {
-        race.sounds.three = load_sound_clip(data_dir, "three");
-        race.sounds.two = load_sound_clip(data_dir, "two");
-        race.sounds.one = load_sound_clip(data_dir, "one");
-        race.sounds.go_go = load_sound_clip(data_dir, "go_go");
-        race.sounds.engine_loop = load_sound_clip(data_dir, "engine_loop");
-        race.sounds.music = load_sound_clip(data_dir, "music_race");
+        RaceSounds& sounds = race.sounds;
+        auto load = [&data_dir](const char* name) { return load_sound_clip(data_dir, name); };
+        sounds.three = load("three");
+        sounds.two = load("two");
+        sounds.one = load("one");
+        sounds.go_go = load("go_go");
+        sounds.engine_loop = load("engine_loop");
+        sounds.music = load("music_race");
+        sounds.menu_music = load("music_menu");
+        sounds.checkpoint = load("checkpoint");
+        sounds.air_time = load("air_time");
+        sounds.landing = load("landing");
+        sounds.booster = load("booster");
+        sounds.explode = load("explode");
+        sounds.hit = load("hit");
+        sounds.fire = load("fire");
+        sounds.win = load("mission_accomplished");
+        sounds.fail = load("generic_mission_fail");
+        sounds.click = load("click");
+        sounds.start_game = load("start_game");
+        sounds.career = load("career");
+        sounds.buy = load("coin");
+        sounds.back = load("back");
+        sounds.pause = load("pause");
+        sounds.exit = load("exit");
+        sounds.level_click = load("level_click");
+        sounds.whoosh = load("whoosh");
     }
     const AudioClipPtr hum = race.sounds.engine_loop;
     for (int mode = 1; mode <= 3; ++mode) {

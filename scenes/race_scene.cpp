@@ -16,6 +16,8 @@
 #include "race/audio_sources_collector.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
+#include "race/ingame_music.h"
+#include "race/volume_keeper.h"
 #include "race_ui/in_game_gui.h"
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
@@ -23,6 +25,7 @@
 #include "scenes/language_manager.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_keys.h"
+#include "scenes/sound_nodes.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
 
@@ -441,16 +444,18 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     countdown->two = content.sounds.two;
     countdown->one = content.sounds.one;
     countdown->go_go = content.sounds.go_go;
+    countdown->node().add_script<audiopausecsharp>();
     sounds->Add_Object(&countdown->node());
     if (content.sounds.music) {
-        SceneNode* music_node = scene.create_node("race_music");
-        auto* music = music_node->add_script<AudioSource>(content.sounds.music);
-        music_node->add_script<race_music>();
-        music->set_loop(true);
-        music->set_volume(GameManager1::isMusicMute ? 0.0f : GameManager1::music_volume);
-        music->play_on_activate = true;
+        SceneNode* music_node = build_music_node(scene, "race_music", content.sounds.music);
+        music_node->get_script<AudioSource>()->play_on_activate = false;
+        auto* music = music_node->add_script<ingame_music>();
+        music->clip1 = content.sounds.music;
+        music->clip2 = content.sounds.music;
         sounds->Add_Object(music_node);
     }
+    sounds->Add_Object(build_race_sound_player(scene, content.sounds));
+    build_button_sound_node(scene, content.sounds);
     build_revive_offer(canvas, *gui, pause_button);
     build_result_panels(canvas, *gui);
     build_small_panels(canvas, *gui);

@@ -64,6 +64,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+SceneNode* Camera::main_node() {
+    if (Camera* camera = main()) return &camera->node();
+    Engine* running = Engine::current();
+    return running ? running->find_with_tag(kMainCameraTag) : nullptr;
+}
+
 void render_cameras(Engine& engine, const std::function<void(Camera&)>& draw) {
     std::vector<Ref<Camera>> order;
     for (Camera* camera : Camera::all_active(engine))

@@ -11,7 +11,7 @@
 namespace vk {
 
 // Every sound the game asks for by name; each is data/sounds/<name>.wav.
-inline constexpr std::array<std::string_view, 17> kGameSoundNames = {
+inline constexpr std::array<std::string_view, 25> kGameSoundNames = {
     "three",
     "two",
     "one",
@@ -29,6 +29,14 @@ inline constexpr std::array<std::string_view, 17> kGameSoundNames = {
     "air_time",
     "checkpoint",
     "music_race",
+    "back",
+    "exit",
+    "level_click",
+    "career",
+    "whoosh",
+    "fire",
+    "hit",
+    "music_menu",
 };
 
 std::filesystem::path sound_file_path(const std::filesystem::path& data_dir, std::string_view name);

@@ -376,6 +376,120 @@ GeneratedSound checkpoint() {
     return finish("checkpoint", std::move(buffer), 0.6);
 }
 
+// --- menu buttons
+// ---------------------------------------------------------------------------------
+
+GeneratedSound back_sound() {
+    // The click's opposite: two short notes stepping down.
+    Buffer buffer = silence(0.2);
+    add_note(buffer, {.length = 0.08, .frequency = 880, .amplitude = 0.5, .wave = Wave::Triangle});
+    add_note(buffer, {.start = 0.08,
+                      .length = 0.12,
+                      .frequency = 587,
+                      .amplitude = 0.5,
+                      .wave = Wave::Triangle,
+                      .release = 0.06});
+    return finish("back", std::move(buffer), 0.55);
+}
+
+GeneratedSound exit_sound() {
+    // Three notes falling away, the last one fading out: leaving the game.
+    Buffer buffer = silence(0.6);
+    const int falling[] = {72, 67, 60};
+    for (int i = 0; i < 3; ++i)
+        add_note(buffer, {.start = 0.13 * i,
+                          .length = i == 2 ? 0.34 : 0.13,
+                          .frequency = midi_frequency(falling[i]),
+                          .amplitude = 0.5,
+                          .wave = Wave::Triangle,
+                          .release = i == 2 ? 0.25 : 0.03});
+    return finish("exit", std::move(buffer), 0.55);
+}
+
+GeneratedSound level_click() {
+    // A struck pair of bells: brighter than a click, a level chosen.
+    Buffer buffer = silence(0.35);
+    for (int note : {88, 95})
+        add_note(buffer, {.length = 0.35,
+                          .frequency = midi_frequency(note),
+                          .amplitude = 0.5,
+                          .wave = Wave::Bell,
+                          .attack = 0.002,
+                          .release = 0.08,
+                          .decay = 9});
+    return finish("level_click", std::move(buffer), 0.55);
+}
+
+GeneratedSound career() {
+    // A quick rising arpeggio into a held fifth: on to the races.
+    Buffer buffer = silence(0.62);
+    const int rising[] = {67, 72, 76, 79};
+    for (int i = 0; i < 4; ++i)
+        add_note(buffer, {.start = 0.07 * i,
+                          .length = i == 3 ? 0.34 : 0.08,
+                          .frequency = midi_frequency(rising[i]),
+                          .amplitude = 0.5,
+                          .wave = Wave::Soft_square,
+                          .release = i == 3 ? 0.15 : 0.02,
+                          .decay = i == 3 ? 4.0 : 0.0});
+    return finish("career", std::move(buffer), 0.6);
+}
+
+GeneratedSound whoosh() {
+    // A short band of noise sweeping up and back down: the garage turning to the next car.
+    const double length = 0.38;
+    Buffer buffer = silence(length);
+    Noise noise(0x3005u);
+    BandPass band;
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        const double t = i / kRate;
+        const double centre = 500 + 2500 * std::sin(kPi * t / length);
+        buffer[i] = band.run(noise.next(), centre, 0.5) * envelope(t, length, 0.12, 0.2, 0);
+    }
+    return finish("whoosh", std::move(buffer), 0.6);
+}
+
+// --- the car's gun
+// --------------------------------------------------------------------------------
+
+GeneratedSound fire() {
+    // A sharp crack of bright noise with a short low thump under it.
+    const double length = 0.3;
+    Buffer buffer = silence(length);
+    Noise noise(0xF1AEu);
+    LowPass crack;
+    double phase = 0;
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        const double t = i / kRate;
+        const double cutoff = 800 + 6000 * std::exp(-30 * t);
+        phase += 2 * kPi * (70 + 120 * std::exp(-40 * t)) / kRate;
+        buffer[i] = crack.run(noise.next(), cutoff) * 2 * envelope(t, length, 0.001, 0.05, 18) +
+                    0.8 * std::sin(phase) * std::exp(-25 * t);
+    }
+    return finish("fire", std::move(buffer), 0.85);
+}
+
+GeneratedSound hit() {
+    // A metal knock: a dull thud, a clang of inharmonic partials and a scrape of noise.
+    const double length = 0.32;
+    Buffer buffer = silence(length);
+    add_note(buffer, {.length = length,
+                      .frequency = 640,
+                      .amplitude = 0.35,
+                      .wave = Wave::Bell,
+                      .attack = 0.001,
+                      .release = 0.05,
+                      .decay = 14});
+    Noise noise(0x417Au);
+    LowPass scrape;
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        const double t = i / kRate;
+        buffer[i] += std::sin(2 * kPi * 120 * t) * 0.6 * std::exp(-30 * t) +
+                     scrape.run(noise.next(), 2500) * 1.5 * std::exp(-45 * t);
+    }
+    return finish("hit", std::move(buffer), 0.85);
+}
+
 GeneratedSound music_race() {
     // 16 s at 120 beats a minute: eight bars of C Am F G / C Em F G with bass, a soft pad, an
     // arpeggio and a small drum kit. Every note is added with wrap, so tails that run past the
@@ -460,6 +574,70 @@ GeneratedSound music_race() {
     return finish("music_race", std::move(buffer), 0.6);
 }
 
+GeneratedSound music_menu() {
+    // 12 s at 80 beats a minute, calmer than the race: four bars of Am F C G with a soft pad, a
+    // walking bass, a bell arpeggio and a light hat. Added with wrap like the race music, so the
+    // loop has no seam.
+    constexpr double kBeat = 0.75;
+    constexpr int kBars = 4;
+    Buffer buffer = silence(kBars * 4 * kBeat);
+    struct Chord {
+        int root;   // MIDI note
+        int third;  // semitones above the root
+    };
+    const Chord chords[kBars] = {{57, 3}, {53, 4}, {60, 4}, {55, 4}};
+    const int arpeggio[8] = {0, 2, 3, 2, 1, 2, 3, 1};  // root, third, fifth, octave
+
+    Noise noise(0x3E4Eu);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord chord = chords[bar];
+        const int tones[4] = {0, chord.third, 7, 12};
+        const double bar_start = bar * 4 * kBeat;
+        for (int beat = 0; beat < 4; ++beat)
+            add_note(buffer,
+                     {.start = bar_start + beat * kBeat,
+                      .length = 0.6,
+                      .frequency = midi_frequency(chord.root - 24 + tones[beat % 3]),
+                      .amplitude = 0.25,
+                      .wave = Wave::Triangle,
+                      .release = 0.2},
+                     true);
+        for (int tone = 0; tone < 3; ++tone)
+            add_note(buffer,
+                     {.start = bar_start,
+                      .length = 4 * kBeat,
+                      .frequency = midi_frequency(chord.root + tones[tone]),
+                      .amplitude = 0.08,
+                      .wave = Wave::Sine,
+                      .attack = 0.3,
+                      .release = 0.6},
+                     true);
+        for (int step = 0; step < 8; ++step)
+            add_note(buffer,
+                     {.start = bar_start + step * kBeat / 2,
+                      .length = 0.6,
+                      .frequency = midi_frequency(chord.root + 12 + tones[arpeggio[step]]),
+                      .amplitude = 0.1,
+                      .wave = Wave::Bell,
+                      .attack = 0.004,
+                      .release = 0.1,
+                      .decay = 5},
+                     true);
+    }
+
+    const size_t total = buffer.size();
+    for (int beat = 0; beat < kBars * 4; ++beat) {
+        LowPass hat_filter;
+        const size_t first = static_cast<size_t>(std::lround((beat + 0.5) * kBeat * kRate));
+        for (size_t i = 0; i < static_cast<size_t>(0.05 * kRate); ++i) {
+            const double x = noise.next();
+            buffer[(first + i) % total] +=
+                0.04 * (x - hat_filter.run(x, 5000)) * std::exp(-80 * (i / kRate));
+        }
+    }
+    return finish("music_menu", std::move(buffer), 0.55);
+}
+
 void put_u16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value & 0xFF));
     out.push_back(static_cast<uint8_t>(value >> 8));
@@ -495,6 +673,14 @@ std::vector<GeneratedSound> make_all_sounds() {
     sounds.push_back(air_time());
     sounds.push_back(checkpoint());
     sounds.push_back(music_race());
+    sounds.push_back(back_sound());
+    sounds.push_back(exit_sound());
+    sounds.push_back(level_click());
+    sounds.push_back(career());
+    sounds.push_back(whoosh());
+    sounds.push_back(fire());
+    sounds.push_back(hit());
+    sounds.push_back(music_menu());
     return sounds;
 }
 

@@ -30,8 +30,8 @@ using CheckpointsTest = RaceFixture;
 TEST_F(CheckpointsTest, TheLastCheckpointEnteredIsTheRevivePointAndEachIsMarkedOnce) {
     load_race(1);
     start_race();
-    SceneNode* sound = engine.create_node("sound");
-    sound->set_tag("interactive_sound");
+    SceneNode* sound = engine.find_with_tag("interactive_sound");
+    ASSERT_NE(sound, nullptr);
     auto* chimes = sound->add_script<chime_counter>();
     SceneNode* a = engine.find_with_tag("checkPoint");
     SceneNode* b = engine.create_node("checkpoint_b");

@@ -1,11 +1,18 @@
-// The race's sound: the saved volumes it plays at, and the silence of a pause.
+// The race's sound: the saved volumes it plays at, its events' sounds, the button sounds, and the
+// silence of a pause.
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/vehicle/control_button.h"
+#include "engine/vehicle/control_canvas.h"
 #include "race/game_manager.h"
+#include "race/play_btn_sound.h"
 #include "race/saved_volumes.h"
 #include "scenes/car_engine_sound.h"
 #include "state/saved_keys.h"
+#include "tests/engine/audio/recording_output.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -45,9 +52,23 @@ TEST(SavedVolumes, FollowTheKeysAndKeepTheRunWideValueForBadOnes) {
 
 struct RaceAudioTest : RaceFixture {
     RaceAudioTest() {
-        content.sounds.music = make_audio_clip("music_race", 30.0f);
-        content.sounds.three = make_audio_clip("three", 0.5f);
-        content.sounds.engine_loop = make_audio_clip("engine_loop", 1.0f);
+        set_audio_output(&output);
+        RaceSounds& sounds = content.sounds;
+        sounds.music = make_audio_clip("music_race", 30.0f);
+        sounds.three = make_audio_clip("three", 0.5f);
+        sounds.engine_loop = make_audio_clip("engine_loop", 1.0f);
+        for (auto [clip, name] : std::initializer_list<std::pair<AudioClipPtr*, const char*>>{
+                 {&sounds.checkpoint, "checkpoint"},
+                 {&sounds.air_time, "air_time"},
+                 {&sounds.landing, "landing"},
+                 {&sounds.booster, "booster"},
+                 {&sounds.win, "mission_accomplished"},
+                 {&sounds.fail, "generic_mission_fail"},
+                 {&sounds.click, "click"},
+                 {&sounds.pause, "pause"},
+                 {&sounds.start_game, "start_game"},
+             })
+            *clip = make_audio_clip(name, 0.4f);
         content.players[1] = race_car_template("car_1", [this](SceneNode& root) {
             build_car(root, CarHandling{});
             root.add_script<car_engine_sound>()->hum = content.sounds.engine_loop;
@@ -59,7 +80,100 @@ struct RaceAudioTest : RaceFixture {
         return node ? node->get_script<AudioSource>() : nullptr;
     }
     AudioSource* engine_note() { return engine.find_with_tag("car")->get_script<AudioSource>(); }
+    AudioSource* effects() { return source_of("interactive_sound"); }
+    ControlButton* gas() {
+        return engine.find_with_tag(ControlCanvas::kTag)
+            ->get_script<ControlCanvas>()
+            ->button("gas");
+    }
+    ~RaceAudioTest() override { set_audio_output(nullptr); }
+
+    RecordingOutput output;
 };
+
+TEST_F(RaceAudioTest, ACheckpointAndTheWinPlayTheirSoundsOnceAndNoLandingWithoutAFlight) {
+    prefs.set_float(keys::sound_value, 1.0f);
+    load_race(1);
+    start_race();
+    gas()->set_pressed(true);
+    for (int guard = 0; guard < 60 * 40 && !gui()->is_game_ended; ++guard)
+        frames(1);
+    ASSERT_TRUE(gui()->is_game_ended);
+    EXPECT_EQ(output.plays_of("checkpoint"), 1);
+    EXPECT_EQ(output.plays_of("mission_accomplished"), 1);
+    EXPECT_EQ(output.plays_of("generic_mission_fail"), 0);
+    EXPECT_EQ(output.plays_of("landing"), 0);  // the car's drop at the start is no landing
+}
+
+TEST_F(RaceAudioTest, AFallEndsWithTheFailJingle) {
+    prefs.set_float(keys::sound_value, 1.0f);
+    load_race(1);
+    start_race();
+    gui()->node().get_script<GameManager>()->player_dead();
+    frames(1);
+    EXPECT_EQ(output.plays_of("generic_mission_fail"), 1);
+    EXPECT_EQ(output.plays_of("mission_accomplished"), 0);
+}
+
+TEST_F(RaceAudioTest, AScoredFlightLandsWithAThump) {
+    prefs.set_float(keys::sound_value, 1.0f);
+    load_race(1);
+    start_race();
+    wait_game(3.0);
+    SceneNode* car = engine.find_with_tag("car");
+    car->set_position({0, 6.0f, 20});
+    car->set_euler_angles({0, 0, 0});
+    car->get_script<RigidBody>()->set_velocity({0, 0, 56.0f / 3.6f});
+    for (int guard = 0; guard < 240 && output.plays_of("landing") == 0; ++guard)
+        frames(1);
+    EXPECT_EQ(output.plays_of("landing"), 1);
+    frames(60);
+    EXPECT_EQ(output.plays_of("landing"), 1);
+}
+
+TEST_F(RaceAudioTest, WithTheSoundOffTheEventsAreSilentAndTheEffectsSourceIsMuted) {
+    prefs.set_float(keys::sound_value, 0.0f);
+    load_race(1);
+    start_race();
+    gas()->set_pressed(true);
+    for (int guard = 0; guard < 60 * 40 && !gui()->is_game_ended; ++guard)
+        frames(1);
+    EXPECT_EQ(output.plays_of("checkpoint"), 0);
+    EXPECT_EQ(output.plays_of("mission_accomplished"), 0);
+    EXPECT_TRUE(effects()->mute());
+}
+
+TEST_F(RaceAudioTest, TheRaceFollowsAVolumeChangedWhileItRuns) {
+    prefs.set_float(keys::music_value, 1.0f);
+    load_race(1);
+    frames(2);
+    AudioSource* music = source_of("race_music");
+    prefs.set_float(keys::music_value, 0.3f);
+    frames(1);
+    EXPECT_FLOAT_EQ(music->volume(), 0.3f);
+    EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.3f);
+    gui()->music_clicked(nullptr);  // the pause panel's switch: off
+    frames(1);
+    EXPECT_TRUE(music->mute());
+    gui()->music_clicked(nullptr);
+    frames(1);
+    EXPECT_FALSE(music->mute());
+}
+
+TEST_F(RaceAudioTest, ThePauseButtonsPlayTheirSoundsOnTheMainCameraNode) {
+    prefs.set_float(keys::sound_value, 1.0f);
+    load_race(1);
+    start_race();
+    SceneNode* camera = Camera::main_node();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->get_script<play_btn_Sound>(), nullptr);
+    gui()->paused_btn_pressed();
+    EXPECT_EQ(output.played().back(), "pause");
+    EXPECT_FALSE(camera->get_script<AudioSource>()->mute());  // the pause leaves the buttons heard
+    frames(3);
+    gui()->resume_pressed();
+    EXPECT_EQ(output.played().back(), "click");
+}
 
 TEST_F(RaceAudioTest, TheRacePlaysAtTheSavedVolumesOfAnEarlierRun) {
     prefs.set_float(keys::music_value, 0.2f);
@@ -99,9 +213,14 @@ TEST_F(RaceAudioTest, PauseMutesTheRaceSoundsAndResumeGivesEachItsOwnMuteBack) {
         if (c.pressed_twice) gui()->paused_btn_pressed();
         EXPECT_TRUE(music->mute()) << c.what;
         EXPECT_TRUE(countdown->mute()) << c.what;
+        EXPECT_TRUE(effects()->mute()) << c.what;
+        frames(3);  // the keepers run while paused and must not undo the pause
+        EXPECT_TRUE(music->mute()) << c.what;
+        EXPECT_TRUE(effects()->mute()) << c.what;
         gui()->resume_pressed();
         EXPECT_FALSE(music->mute()) << c.what;
         EXPECT_FALSE(countdown->mute()) << c.what;
+        EXPECT_FALSE(effects()->mute()) << c.what;
         EXPECT_TRUE(engine_note()->mute()) << c.what;
         EXPECT_TRUE(music->is_clip_playing()) << c.what;
     }

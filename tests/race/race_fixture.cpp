@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "race/game_manager.h"
+#include "race/ingame_music.h"
 #include "scenes/race_scene.h"
 #include "state/game_data.h"
 
@@ -72,6 +73,9 @@ void reset_run_state() {
     GameManager1::make_character_selection = false;
     GameManager1::sound_volume = 0.5f;
     GameManager1::music_volume = 0.5f;
+    GameManager1::isSoundMute = false;
+    GameManager1::isMusicMute = false;
+    ingame_music::is_alarm = false;
 }
 
 RaceFixture::RaceFixture() {

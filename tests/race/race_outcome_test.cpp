@@ -93,8 +93,8 @@ TEST_F(RaceOutcomeTest, FirstWinOfTheNewestLevelPaysAndUnlocksTheNextOfThatListO
 TEST_F(RaceOutcomeTest, FinishRunsInSlowMotionAndEndsTheRaceATenthOfAGameSecondLater) {
     load_race(1);
     start_race();
-    SceneNode* sound = engine.create_node("interactive_sound");
-    sound->set_tag("interactive_sound");
+    SceneNode* sound = engine.find_with_tag("interactive_sound");
+    ASSERT_NE(sound, nullptr);
     auto* jingles = sound->add_script<jingle_recorder>();
 
     control("gas")->set_pressed(true);
@@ -118,8 +118,8 @@ TEST_F(RaceOutcomeTest, FinishRunsInSlowMotionAndEndsTheRaceATenthOfAGameSecondL
 
 TEST_F(RaceOutcomeTest, OnlyTheFirstOutcomeCounts) {
     load_race(1);
-    SceneNode* sound = engine.create_node("interactive_sound");
-    sound->set_tag("interactive_sound");
+    SceneNode* sound = engine.find_with_tag("interactive_sound");
+    ASSERT_NE(sound, nullptr);
     auto* jingles = sound->add_script<jingle_recorder>();
     auto* outcome = engine.find_with_tag("ingamegui")->get_script<GameManager>();
 

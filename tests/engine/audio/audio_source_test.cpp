@@ -8,38 +8,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "tests/engine/audio/recording_output.h"
 
 namespace vk {
 namespace {
-
-// An output that writes down every call, the way the app's mixer would receive them.
-class RecordingOutput : public AudioOutput {
-public:
-    struct Call {
-        std::string kind;  // "play", "update" or "stop"
-        VoiceId voice = 0;
-        std::string clip;  // play only
-        VoiceSettings settings;
-    };
-
-    void play_voice(VoiceId voice, const AudioClip& clip, const VoiceSettings& settings) override {
-        calls.push_back({"play", voice, clip.name, settings});
-    }
-    void update_voice(VoiceId voice, const VoiceSettings& settings) override {
-        calls.push_back({"update", voice, "", settings});
-    }
-    void stop_voice(VoiceId voice) override { calls.push_back({"stop", voice, "", {}}); }
-
-    int count(const std::string& kind) const {
-        int n = 0;
-        for (const Call& call : calls)
-            n += call.kind == kind;
-        return n;
-    }
-    const Call& last() const { return calls.back(); }
-
-    std::vector<Call> calls;
-};
 
 struct AudioSourceTest : ::testing::Test {
     RecordingOutput output;
