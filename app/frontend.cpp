@@ -1,5 +1,7 @@
 #include "app/frontend.h"
 
+#include "engine/engine.h"
+#include "engine/services/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_rect.h"
@@ -11,6 +13,11 @@ void Frontend::click_at(glm::vec2 window_point) {
     UiInput& pointers = ui_input();
     pointers.pointer_down(UiInput::kMousePointer, point);
     pointers.pointer_up(UiInput::kMousePointer, point);
+}
+
+bool game_asked_to_quit(Engine& engine) {
+    const Platform* platform = engine.services().platform;
+    return platform && platform->quit_requested();
 }
 
 }  // namespace vk

@@ -30,4 +30,7 @@ public:
     virtual void click_at(glm::vec2 window_point);
 };
 
+// The game asked to end (the menu's quit): front-ends run no further frame once it has.
+bool game_asked_to_quit(Engine& engine);
+
 }  // namespace vk

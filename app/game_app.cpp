@@ -15,6 +15,7 @@
 #include "app/window/window_frontend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/desktop_platform.h"
 #include "platform/sqlite_pref_store.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
@@ -39,6 +40,7 @@ std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* not
             .width = options.width, .height = options.height, .fullscreen = options.fullscreen};
         settings.fixed_step = options.fixed_step;
         settings.data_dir = options.data_dir;
+        settings.saved_fullscreen_decides = !options.fullscreen && !options.windowed;
         std::string why_not;
         if (auto window = WindowFrontend::open(settings, &why_not)) return window;
         *note = "vorrakin: " + why_not + "; running headless";
@@ -78,6 +80,7 @@ int GameApp::run() {
 
     // The store outlives the engine: scripts may still save in their destroy hooks.
     OpenedPrefStore progress;
+    DesktopPlatform platform;
     Engine engine({.fixed_step = options_.fixed_step,
                    .seed = options_.seed,
                    .debug_build = options_.debug_build});
@@ -120,6 +123,7 @@ int GameApp::run() {
     Log::set_echo(!options_.demo && !options_.race_level);
     Log::set_verbose(options_.verbose);
     engine.services().prefs = progress.store.get();
+    engine.services().platform = &platform;
 
     std::string note;
     std::unique_ptr<Frontend> frontend = make_frontend(options_, &note);
