@@ -60,6 +60,17 @@ VK_SAVED_SLIDER_DEF(sensitivity_value, keys::sen_value, nullptr, 0.1f)
 
 #undef VK_SAVED_SLIDER_DEF
 
+const HandlerTable& slider_nudge::handler_table() {
+    static const HandlerTable table("slider_nudge", {handler<&slider_nudge::nudge>("nudge")});
+    return table;
+}
+
+void slider_nudge::nudge(float amount) {
+    // Rounded to the step, so ten presses from anywhere land on the ends.
+    if (slider)
+        slider->set_value(std::round((slider->value() + amount) * 100.0f) / 100.0f);
+}
+
 // --- sprite_switch -------------------------------------------------------------------------------
 
 const HandlerTable& sprite_switch::handler_table() {

@@ -59,6 +59,18 @@ VK_SAVED_SLIDER(sensitivity_value)
 
 #undef VK_SAVED_SLIDER
 
+// slider_nudge: the − and + buttons beside a slider, so the keys and the pad can move it too. A
+// nudge moves the slider as a drag would, and the slider's own script stores the value.
+class slider_nudge : public Script {
+public:
+    static const HandlerTable& handler_table();
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    Ref<Slider> slider;
+
+    void nudge(float amount);
+};
+
 class sprite_switch : public Script {
 public:
     static const HandlerTable& handler_table();

@@ -1,57 +1,151 @@
-// A minimal main menu: the three level lists side by side, each open level a button. Pressing one
-// chooses the list and the level and loads the race through the loading screen.
+// The main menu scene: main_menu_1 on the menu's root and its panels, each from its own builder,
+// the car stand the garage shows, and the loading screen that takes the player to the race.
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
-#include "menus/loading_text.h"
-#include "menus/main_menu_start.h"
-#include "race/game_manager.h"
+#include "menus/main_menu_1.h"
+#include "menus/panel_animators.h"
+#include "menus/scene_decorations.h"
+#include "economy/store.h"
 #include "race_ui/show_values.h"
 #include "scenes/loading_screen.h"
+#include "scenes/menu_keys.h"
+#include "scenes/menu_panel_kit.h"
+#include "scenes/menu_placeholder_panels.h"
 #include "scenes/race_scene.h"
-#include "scenes/ui_build.h"
-#include "state/game_data.h"
-#include "state/saved_keys.h"
+#include "scenes/settings_panel.h"
 
 namespace vk {
 
 namespace {
 
-class quick_level_menu : public Script {
-public:
-    static const HandlerTable& handler_table() {
-        static const HandlerTable table("quick_level_menu",
-                                        {handler<&quick_level_menu::play_level>("play_level")});
-        return table;
-    }
-    const HandlerTable& handlers() const override { return handler_table(); }
+// The turning stand the garage's cars stand on, and the camera that looks at it.
+void build_car_stand(Scene& scene) {
+    SceneNode* camera = scene.create_node("Main Camera");
+    camera->set_tag(Camera::kMainCameraTag);
+    camera->add_script<Camera>();
+    camera->set_position({0.0f, 2.2f, -7.0f});
+    camera->set_rotation(glm::quat(glm::radians(glm::vec3(12.0f, 0.0f, 0.0f))));
 
-    Ref<SceneNode> loading_obj;
+    SceneNode* stand = scene.create_node("car_stand");
+    auto* disc = stand->add_script<MeshRenderer>();
+    disc->shape = MeshShape::Cylinder;
+    disc->size = {5.0f, 0.3f, 5.0f};
+    auto paint = std::make_shared<Material>("stand");
+    paint->set_color({0.35f, 0.38f, 0.45f, 1.0f});
+    disc->set_shared_material(paint);
+    auto* spin = stand->add_script<rotate>();
+    spin->speed = 0.4f;
+}
 
-    // The list stands in for the language choice too: a first start goes straight to the lists.
-    void before_first_frame() override { write_main_menu_start_values(engine()); }
+Button* menu_button(SceneNode* column, const std::string& name, float y, const std::string& label,
+                    Color colour, main_menu_1& menu, const char* handler) {
+    return ui_button(column, name, anchor::top, {0, y}, {380, 76}, label, colour, &menu, handler);
+}
 
-    // `choice` is the list times 100 plus the level number: 203 is level 3 of the ramp list.
-    void play_level(int choice) {
-        game_data::get_Instance()->mode_is = choice / 100;
-        GameManager::level_no = choice % 100;
-        GameManager1::make_character_selection = false;
-        engine().set_time_scale(1.0f);
-        if (!loading_obj) return;
-        loading_obj->set_active(true);
-        send_message(loading_obj.get(), "start_loading", std::string("2"));
-    }
-};
-
-}  // namespace
-
-void build_main_menu_scene(Scene& scene, const RaceContent& content) {
-    SceneNode* canvas = scene.create_node("main_menu_canvas");
-    canvas->add_script<Canvas>();
-    ui_fill(canvas, "backdrop")->add_script<Image>()->color = {0.07f, 0.10f, 0.20f, 1.0f};
-    ui_text(canvas, "title_text", anchor::top, {0, -30}, {900, 110}, "VORRAKIN", 96.0f,
+SceneNode* build_main_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "main_menu_panel", {0.05f, 0.07f, 0.16f, 0.88f});
+    // The backdrop fades in over the car stand.
+    auto* fade = panel->add_script<curve_fadeout_image>();
+    fade->curve = AnimationCurve::linear(0.0f, 0.05f, 1.0f, 0.3f);
+    fade->initial_offset = 0.4f;
+    fade->final_offset = 0.88f;
+    ui_text(panel, "title_text", anchor::top, {0, -40}, {900, 120}, "VORRAKIN", 100.0f,
             TextAlign::MiddleCenter, palette::gold);
+
+    SceneNode* column = ui_node(panel, "menu_buttons", anchor::centre, {0, -60}, {400, 470});
+    auto* grow = column->add_script<popup_scaling>();
+    grow->initial_scale_factor = 0.85f;
+    grow->final_scale_factor = 1.0f;
+    grow->speed = 3.0f;
+    grow->curve = AnimationCurve::ease_in_out(0.0f, 0.2f, 1.0f, 1.0f);
+    Button* play = menu_button(column, "play_button", 0, "PLAY", palette::good, menu,
+                               "play_btn_presssed");
+    menu_button(column, "settings_button", -92, "SETTINGS", palette::button, menu,
+                "setting_btn_pressed");
+    menu_button(column, "store_button", -184, "STORE", palette::button, menu, "store_open");
+    menu_button(column, "wheel_button", -276, "FORTUNE WHEEL", palette::button, menu,
+                "OpenSpinPanel");
+    menu_button(column, "language_button", -368, "LANGUAGE", palette::button, menu,
+                "language_change");
+    Button* exit = ui_button(panel, "exit_button", anchor::bottom_left, {40, 40}, {200, 70},
+                             "EXIT", palette::quiet, &menu, "exit");
+    panel_keys(panel, play, exit);
+    return panel;
+}
+
+SceneNode* build_mode_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "mode_selection_panel", {0.06f, 0.09f, 0.18f, 1.0f});
+    ui_text(panel, "mode_title", anchor::top, {0, -40}, {900, 100}, "CHOOSE A MODE", 60.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    const char* const kModes[] = {"", "NORMAL", "RAMP", "PRO"};
+    menu.modeBtns.assign(4, Ref<SceneNode>());
+    Button* first = nullptr;
+    for (int mode = 1; mode <= 3; ++mode) {
+        const std::string name = std::string("mode_") + std::to_string(mode) + "_button";
+        Button* button = ui_button(panel, name, anchor::centre, {(mode - 2) * 340.0f, 0},
+                                   {300, 220}, "", palette::button, &menu, "mission_selection",
+                                   mode);
+        // Child 0 is the normal look, child 1 the chosen one.
+        ui_text(&button->node(), name + "_normal", anchor::centre, {0, 0}, {300, 220},
+                kModes[mode], 52.0f);
+        Text* chosen = ui_text(&button->node(), name + "_selected", anchor::centre, {0, 0},
+                               {300, 220}, kModes[mode], 52.0f, TextAlign::MiddleCenter,
+                               palette::gold);
+        chosen->node().set_active(false);
+        menu.modeBtns[mode] = &button->node();
+        if (!first) first = button;
+    }
+    Button* back = ui_button(panel, "mode_back", anchor::bottom_left, {40, 40}, {220, 84}, "BACK",
+                             palette::quiet, &menu, "back_of_mission_pressed");
+    panel_keys(panel, first, back);
+    return panel;
+}
+
+SceneNode* build_nec_panel(SceneNode* canvas) {
+    SceneNode* panel = menu_panel(canvas, "nec_panel", palette::dim);
+    panel->set_tag("nec");
+    auto* nec = panel->add_script<nec_selection>();
+    SceneNode* card = menu_card(panel, "NOT ENOUGH COINS", {760, 400});
+    ui_text(card, "nec_note", anchor::centre, {0, 10}, {680, 100}, "Win races to earn more coins",
+            32.0f);
+    Button* ok = ui_button(card, "nec_ok", anchor::bottom, {0, 36}, {260, 80}, "OK",
+                           palette::good, nec, "ok_pressed");
+    panel_keys(panel, ok, ok);
+    return panel;
+}
+
+SceneNode* build_exit_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "exitPanel", palette::dim);
+    SceneNode* card = menu_card(panel, "LEAVE THE GAME?", {760, 380});
+    ui_button(card, "exit_yes", anchor::bottom, {-150, 40}, {260, 84}, "YES", palette::bad,
+              &menu, "quit");
+    // No: close this panel and go back to the menu.
+    Button* no = ui_button(card, "exit_no", anchor::bottom, {150, 40}, {260, 84}, "NO",
+                           palette::good, &menu, "close_offers", panel);
+    no->add_binding(&menu, "back_of_setting_pressed");
+    panel_keys(panel, no, no);
+    return panel;
+}
+
+SceneNode* build_notification_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "notification_panel", palette::dim);
+    SceneNode* card = menu_card(panel, "A GIFT FOR YOU", {760, 380});
+    ui_text(card, "notification_note", anchor::centre, {0, 10}, {680, 100}, "+500 coins", 44.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    Button* ok = ui_button(card, "notification_ok", anchor::bottom, {0, 36}, {260, 80}, "OK",
+                           palette::good, &menu, "close_notification_reward");
+    panel_keys(panel, ok, ok);
+    return panel;
+}
+
+// The coin balance, over every panel.
+void build_header(SceneNode* canvas) {
     ui_text(canvas, "coins_label", anchor::top_right, {-170, -30}, {140, 40}, "COINS", 26.0f,
             TextAlign::MiddleRight, palette::gold);
     ui_text(canvas, "coins_value", anchor::top_right, {-30, -30}, {130, 40}, "0", 30.0f,
@@ -59,30 +153,37 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
         ->node()
         .add_script<show_values>()
         ->type = show_values::value_type::coins;
+}
 
-    auto* menu = scene.create_node("main_menu_panel")->add_script<quick_level_menu>();
-    PrefStore& prefs = scene.engine().prefs();
-    const char* const kLists[] = {"", "NORMAL", "RAMP", "PRO"};
-    for (int mode = 1; mode <= 3; ++mode) {
-        const float x = (mode - 2) * 400.0f;
-        ui_text(canvas, std::string("list_") + kLists[mode], anchor::centre, {x, 170}, {360, 60},
-                kLists[mode], 44.0f, TextAlign::MiddleCenter, palette::text);
-        const int unlocked = std::max(1, prefs.get_int(unlock_key_of_mode(mode)));
-        const auto& levels = content.levels[mode];
-        for (size_t level = 1; level < levels.size(); ++level) {
-            const int row = static_cast<int>(level - 1) / 3;
-            const int column = static_cast<int>(level - 1) % 3;
-            const std::string name =
-                "level_" + std::to_string(mode) + "_" + std::to_string(level) + "_button";
-            Button* button = ui_button(canvas, name, anchor::centre,
-                                       {x + (column - 1) * 115.0f, 80 - row * 100.0f}, {100, 84},
-                                       std::to_string(level), palette::button, menu, "play_level",
-                                       mode * 100 + static_cast<int>(level));
-            button->interactable = static_cast<int>(level) <= unlocked;
-        }
-    }
+}  // namespace
 
-    menu->loading_obj = build_loading_screen(scene);
+void build_main_menu_scene(Scene& scene, const RaceContent& content) {
+    build_car_stand(scene);
+    SceneNode* canvas = scene.create_node("main_menu_canvas");
+    canvas->add_script<Canvas>();
+    auto* menu = canvas->add_script<main_menu_1>();
+
+    // Draw order is build order: later panels lie over earlier ones.
+    menu->main_menu_panel = build_main_panel(canvas, *menu);
+    menu->adv_panel = ui_fill(canvas, "adv_panel");  // room for an offer; empty on the desktop
+    menu->mode_selection_panel = build_mode_panel(canvas, *menu);
+    menu->character_Selection = build_placeholder_garage_panel(canvas, *menu);
+    const LevelListPanels lists = build_placeholder_level_lists(canvas, *menu, content);
+    menu->simple_level_selection_panel = lists.simple;
+    menu->ramp_level_selection_panel = lists.ramp;
+    menu->pro_level_selection_panel = lists.pro;
+    build_settings_panel(canvas, *menu);
+    build_control_type_panel(canvas, *menu);
+    menu->store_penel_play = build_placeholder_store_panel(canvas, *menu);
+    menu->nec_panel = build_nec_panel(canvas);
+    menu->spinPanel = build_placeholder_spin_panel(canvas, *menu);
+    menu->languages_panel = build_placeholder_language_panel(canvas, *menu);
+    menu->exitPanel = build_exit_panel(canvas, *menu);
+    menu->notification_panel = build_notification_panel(canvas, *menu);
+    build_header(canvas);
+
+    scene.create_node("menu_keys")->add_script<menu_keys>();
+    menu->loading_panel = build_loading_screen(scene);
 }
 
 }  // namespace vk
