@@ -6,6 +6,7 @@
 #include "menus/fake_loading.h"
 #include "monetisation/ad_manager.h"
 #include "monetisation/preloadingscene.h"
+#include "scenes/menu_keys.h"
 #include "scenes/ui_build.h"
 
 namespace vk {
@@ -14,21 +15,32 @@ namespace {
 
 constexpr float kBarSeconds = 1.5f;
 
+// Moves its node into the kept scene once the node is live, so it survives every scene change.
+class kept_for_the_run : public Script {
+public:
+    static const HandlerTable& handler_table() {
+        static const HandlerTable table("kept_for_the_run");
+        return table;
+    }
+    const HandlerTable& handlers() const override { return handler_table(); }
+    void on_create() override { engine().keep_across_scenes(&node()); }
+};
+
 // The ad host lives for the whole run; a second visit to the start-up scene finds the first one.
 SceneNode* ad_host(Scene& scene) {
     if (SceneNode* kept = scene.engine().find_with_tag("ads_obj")) return kept;
     SceneNode* host = scene.create_node("ads_obj");
     host->set_tag("ads_obj");
     host->add_script<AdManager>();
-    scene.engine().keep_across_scenes(host);
+    host->add_script<kept_for_the_run>();
     return host;
 }
 
 SceneNode* build_consent_dialog(SceneNode* canvas, preloadingscene& start) {
     SceneNode* dialog = ui_fill(canvas, "dialog");
     dialog->add_script<Image>()->color = palette::dim;
-    Image* box = ui_panel(dialog, "consent_box", anchor::centre, {0, -40}, {860, 420},
-                          palette::panel);
+    Image* box =
+        ui_panel(dialog, "consent_box", anchor::centre, {0, -40}, {860, 420}, palette::panel);
     SceneNode* card = &box->node();
     ui_text(card, "consent_title", anchor::top, {0, -24}, {800, 70}, "Your privacy", 48.0f,
             TextAlign::MiddleCenter, palette::gold);
@@ -36,10 +48,10 @@ SceneNode* build_consent_dialog(SceneNode* canvas, preloadingscene& start) {
             "Vorrakin shows ads to stay free. May our ad partners use your data to show ads that "
             "suit you? You can play either way.",
             28.0f);
-    Button* accept = ui_button(card, "consent_yes", anchor::bottom, {-170, 40}, {300, 80},
-                               "ACCEPT", palette::good, &start, "yes_consent", true);
-    Button* decline = ui_button(card, "consent_no", anchor::bottom, {170, 40}, {300, 80},
-                                "DECLINE", palette::quiet, &start, "yes_consent", false);
+    Button* accept = ui_button(card, "consent_yes", anchor::bottom, {-170, 40}, {300, 80}, "ACCEPT",
+                               palette::good, &start, "yes_consent", true);
+    Button* decline = ui_button(card, "consent_no", anchor::bottom, {170, 40}, {300, 80}, "DECLINE",
+                                palette::quiet, &start, "yes_consent", false);
     auto* keys = dialog->add_script<ModalPanel>();
     keys->main_button = accept;
     keys->back_button = decline;
@@ -84,6 +96,7 @@ void build_startup_scene(Scene& scene) {
     start->ads_obj = ad_host(scene);
     start->loading_panel = build_loading_panel(canvas, *start);
     start->dialog = build_consent_dialog(canvas, *start);
+    scene.create_node("menu_keys")->add_script<menu_keys>();
 }
 
 }  // namespace vk
