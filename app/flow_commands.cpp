@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/flow_car_commands.h"
+#include "app/flow_key_commands.h"
 #include "app/flow_ui_commands.h"
 #include "app/flow_values.h"
 #include "app/frontend.h"
@@ -391,6 +392,7 @@ FlowCommandTable FlowCommandTable::standard() {
     table.add({"wait", "wait SECONDS", 1, 1, check_first_seconds, run_wait});
     table.add({"wait-real", "wait-real SECONDS", 1, 1, check_first_seconds, run_wait_real});
     add_ui_commands(table);
+    add_key_commands(table);
     table.add({"send", "send TAG MESSAGE [ARG]", 2, 3, {}, run_send});
     table.add({"hold", "hold left|right|gas|brake [SECONDS]", 1, 2, check_control,
                not_available("hold")});

@@ -1,6 +1,8 @@
 #include "app/frontend.h"
 
 #include "engine/input/input_service.h"
+#include "engine/engine.h"
+#include "engine/services/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_rect.h"
@@ -19,6 +21,11 @@ void Frontend::key_event(Key key, bool down) {
         input_service().key_down(key);
     else
         input_service().key_up(key);
+}
+
+bool game_asked_to_quit(Engine& engine) {
+    const Platform* platform = engine.services().platform;
+    return platform && platform->quit_requested();
 }
 
 }  // namespace vk

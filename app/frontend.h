@@ -39,4 +39,7 @@ public:
     virtual void key_event(Key key, bool down);
 };
 
+// The game asked to end (the menu's quit): front-ends run no further frame once it has.
+bool game_asked_to_quit(Engine& engine);
+
 }  // namespace vk

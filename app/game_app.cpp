@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
+#include "platform/desktop_platform.h"
 #include "platform/sqlite_pref_store.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
@@ -42,6 +43,7 @@ std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* not
             .width = options.width, .height = options.height, .fullscreen = options.fullscreen};
         settings.fixed_step = options.fixed_step;
         settings.data_dir = options.data_dir;
+        settings.saved_fullscreen_decides = !options.fullscreen && !options.windowed;
         std::string why_not;
         if (auto window = WindowFrontend::open(settings, &why_not)) return window;
         *note = "vorrakin: " + why_not + "; running headless";
@@ -83,6 +85,7 @@ int GameApp::run() {
     OpenedPrefStore progress;
     PugiXmlReader xml_files(options_.data_dir);
     FribidiShaper right_to_left;
+    DesktopPlatform platform;
     Engine engine({.fixed_step = options_.fixed_step,
                    .seed = options_.seed,
                    .debug_build = options_.debug_build});
@@ -135,6 +138,7 @@ int GameApp::run() {
     Log::set_verbose(options_.verbose);
     engine.services().prefs = progress.store.get();
     add_save_problem_banner(engine);
+    engine.services().platform = &platform;
 
     std::string note;
     std::unique_ptr<Frontend> frontend = make_frontend(options_, &note);

@@ -30,7 +30,7 @@ void clear_stop_request() {
 }
 
 bool HeadlessFrontend::run_frame(Engine& engine) {
-    if (stop_requested()) return false;
+    if (stop_requested() || game_asked_to_quit(engine)) return false;
     engine.run_frame();
     if (!pace_) return true;
 

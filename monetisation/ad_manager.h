@@ -30,6 +30,11 @@ public:
 
     void ShowInterstitial(int kind, bool date_check) { requests.push_back({kind, date_check}); }
 
+    // Starts the ad layer once consent is known: forgets the saved level-start counter and starts
+    // the ad network when there is one. The placement rules come with the ad layer itself.
+    void InitializeAds();
+    static constexpr const char* kAppKey = "vorrakin-desktop";
+
     std::vector<Request> requests;  // every interstitial asked for, in order
 };
 

@@ -8,6 +8,7 @@ namespace vk {
 
 struct links {
     static inline std::string rate_us_link;
+    static inline std::string more_games_link;
     static inline std::string more_games_link1;
     static inline std::string privacy_link;
 };

@@ -106,6 +106,7 @@ struct BuiltList {
     std::vector<Ref<SceneNode>> buttons;
     std::vector<Ref<SceneNode>> locks;
     std::vector<Ref<Button>> in_order;
+    Button* back = nullptr;
 };
 
 BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
@@ -116,8 +117,8 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
     built.panel->add_script<Image>()->color = kBackdrop;  // opaque: the menu's title stays behind
     ui_text(built.panel, list + "_list_title", anchor::top, {0, -20}, {900, 60},
             TextKey{kListTitleKeys[mode]}, 44.0f, TextAlign::MiddleCenter, palette::gold);
-    ui_button(built.panel, list + "_list_back", anchor::bottom_left, {30, 20}, {180, 60},
-              "back"_key, palette::quiet, menu, "back_of_level_selection_pressed");
+    built.back = ui_button(built.panel, list + "_list_back", anchor::bottom_left, {30, 20},
+                           {180, 60}, "back"_key, palette::quiet, nullptr, "");
 
     built.viewport =
         ui_node(built.panel, list + "_list_view", anchor::centre, {0, -10}, shape.viewport);
@@ -253,7 +254,14 @@ LevelLists build_level_lists(SceneNode* canvas, const RaceContent& content, Scri
         snap->center = list.centre->get_script<RectTransform>();
         bind_drags(list.viewport->get_script<ScrollRect>(), snap);
     }
-    return {lists[1].panel, lists[2].panel, lists[3].panel};
+    LevelLists built;
+    SceneNode** panels[] = {nullptr, &built.simple, &built.ramp, &built.pro};
+    for (int mode = 1; mode <= 3; ++mode) {
+        *panels[mode] = lists[mode].panel;
+        built.back[mode] = lists[mode].back;
+        built.first[mode] = lists[mode].in_order.front().get();
+    }
+    return built;
 }
 
 }  // namespace vk

@@ -1,98 +1,156 @@
-// A minimal main menu: three mode buttons, each opening its level list. Pressing an open level
-// chooses it and loads the race through the loading screen.
+// The main menu scene: main_menu_1 on the menu's root and its panels, each from its own builder,
+// the car stand the garage shows, and the loading screen that takes the player to the race.
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "economy/store.h"
 #include "engine/engine.h"
 #include "engine/physics2d/physics_world_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
-#include "menus/level_unlock_handler.h"
-#include "menus/loading_text.h"
-#include "menus/main_menu_start.h"
-#include "race/game_manager.h"
+#include "menus/main_menu_1.h"
+#include "menus/panel_animators.h"
+#include "menus/scene_decorations.h"
 #include "race_ui/show_values.h"
 #include "scenes/language_manager.h"
 #include "scenes/level_lists.h"
 #include "scenes/loading_screen.h"
+#include "scenes/menu_keys.h"
+#include "scenes/menu_panel_kit.h"
+#include "scenes/menu_placeholder_panels.h"
 #include "scenes/race_scene.h"
+#include "scenes/settings_panel.h"
 #include "scenes/sound_nodes.h"
 #include "scenes/ui_build.h"
-#include "state/game_data.h"
-#include "state/saved_keys.h"
 
 namespace vk {
 
 namespace {
 
-class quick_level_menu : public Script {
-public:
-    static const HandlerTable& handler_table() {
-        static const HandlerTable table(
-            "quick_level_menu", {handler<&quick_level_menu::mission_selection>("mission_selection"),
-                                 handler<&quick_level_menu::level_btn_pressed>("level_btn_pressed"),
-                                 handler<&quick_level_menu::back_of_level_selection_pressed>(
-                                     "back_of_level_selection_pressed")});
-        return table;
-    }
-    const HandlerTable& handlers() const override { return handler_table(); }
+// The turning stand the garage's cars stand on, and the camera that looks at it (returned).
+SceneNode* build_car_stand(Scene& scene) {
+    SceneNode* camera = scene.create_node("Main Camera");
+    camera->set_tag(Camera::kMainCameraTag);
+    camera->add_script<Camera>();
+    camera->set_position({0.0f, 2.2f, -7.0f});
+    camera->set_rotation(glm::quat(glm::radians(glm::vec3(12.0f, 0.0f, 0.0f))));
 
-    Ref<SceneNode> loading_obj;
-    Ref<SceneNode> main_menu_panel;
-    Ref<SceneNode> lists[4];  // by mode
+    SceneNode* stand = scene.create_node("car_stand");
+    auto* disc = stand->add_script<MeshRenderer>();
+    disc->shape = MeshShape::Cylinder;
+    disc->size = {5.0f, 0.3f, 5.0f};
+    auto paint = std::make_shared<Material>("stand");
+    paint->set_color({0.35f, 0.38f, 0.45f, 1.0f});
+    disc->set_shared_material(paint);
+    auto* spin = stand->add_script<rotate>();
+    spin->speed = 0.4f;
+    return camera;
+}
 
-    // The list buttons' 2D bodies stay where the layout puts them.
-    void on_create() override { node().scene().physics2d().set_gravity({0.0f, 0.0f}); }
+Button* menu_button(SceneNode* column, const std::string& name, float y, const TextKey& label,
+                    Color colour, main_menu_1& menu, const char* handler) {
+    return ui_button(column, name, anchor::top, {0, y}, {380, 76}, label, colour, &menu, handler);
+}
 
-    void before_first_frame() override {
-        // The lists stand in for the language choice too: a first start goes straight to them.
-        write_main_menu_start_values(engine());
-        // Back from a race's next or upgrade button: the normal list, whatever was played.
-        if (!GameManager1::make_character_selection) return;
-        GameManager1::make_character_selection = false;
-        show(main_menu_panel, false);
-        show(lists[1], true);
-    }
-
-    void mission_selection(int mode) {
-        if (mode < 1 || mode > 3) return;
-        game_data::get_Instance()->mode_is = mode;
-        show(main_menu_panel, false);
-        show(lists[mode], true);
-    }
-
-    void level_btn_pressed(SceneNode* button) {
-        const LevelUnlockHandler* level =
-            button ? button->get_script<LevelUnlockHandler>() : nullptr;
-        if (!level) return;
-        GameManager::level_no = level->levelNo;
-        for (int mode = 1; mode <= 3; ++mode)
-            show(lists[mode], false);
-        engine().set_time_scale(1.0f);
-        if (!loading_obj) return;
-        loading_obj->set_active(true);
-        send_message(loading_obj.get(), "start_loading", std::string("2"));
-    }
-
-    void back_of_level_selection_pressed() {
-        for (int mode = 1; mode <= 3; ++mode)
-            show(lists[mode], false);
-        show(main_menu_panel, true);
-    }
-
-private:
-    static void show(const Ref<SceneNode>& panel, bool shown) {
-        if (SceneNode* node = panel.get()) node->set_active(shown);
-    }
-};
-
-}  // namespace
-
-void build_main_menu_scene(Scene& scene, const RaceContent& content) {
-    add_language_manager(scene);
-    SceneNode* canvas = scene.create_node("main_menu_canvas");
-    canvas->add_script<Canvas>();
-    ui_fill(canvas, "backdrop")->add_script<Image>()->color = {0.07f, 0.10f, 0.20f, 1.0f};
-    ui_text(canvas, "title_text", anchor::top, {0, -30}, {900, 110}, "VORRAKIN", 96.0f,
+SceneNode* build_main_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "main_menu_panel", {0.05f, 0.07f, 0.16f, 0.88f});
+    // The backdrop fades in over the car stand.
+    auto* fade = panel->add_script<curve_fadeout_image>();
+    fade->curve = AnimationCurve::linear(0.0f, 0.05f, 1.0f, 0.3f);
+    fade->initial_offset = 0.4f;
+    fade->final_offset = 0.88f;
+    ui_text(panel, "title_text", anchor::top, {0, -40}, {900, 120}, "VORRAKIN", 100.0f,
             TextAlign::MiddleCenter, palette::gold);
+
+    SceneNode* column = ui_node(panel, "menu_buttons", anchor::centre, {0, -60}, {400, 470});
+    auto* grow = column->add_script<popup_scaling>();
+    grow->initial_scale_factor = 0.85f;
+    grow->final_scale_factor = 1.0f;
+    grow->speed = 3.0f;
+    grow->curve = AnimationCurve::ease_in_out(0.0f, 0.2f, 1.0f, 1.0f);
+    Button* play =
+        menu_button(column, "play_button", 0, "play"_key, palette::good, menu, "play_btn_presssed");
+    menu_button(column, "settings_button", -92, "settings"_key, palette::button, menu,
+                "setting_btn_pressed");
+    menu_button(column, "store_button", -184, "store"_key, palette::button, menu, "store_open");
+    menu_button(column, "wheel_button", -276, "fortune_wheel"_key, palette::button, menu,
+                "OpenSpinPanel");
+    menu_button(column, "language_button", -368, "language"_key, palette::button, menu,
+                "language_change");
+    Button* exit = ui_button(panel, "exit_button", anchor::bottom_left, {40, 40}, {200, 70},
+                             "exit"_key, palette::quiet, &menu, "exit");
+    panel_keys(panel, play, exit);
+    return panel;
+}
+
+SceneNode* build_mode_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "mode_selection_panel", {0.06f, 0.09f, 0.18f, 1.0f});
+    ui_text(panel, "mode_title", anchor::top, {0, -40}, {900, 100}, "choose_mode"_key, 60.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    const char* const kModes[] = {"", "list_normal", "list_ramp", "list_pro"};
+    menu.modeBtns.assign(4, Ref<SceneNode>());
+    Button* first = nullptr;
+    for (int mode = 1; mode <= 3; ++mode) {
+        const std::string name = std::string("mode_") + std::to_string(mode) + "_button";
+        Button* button =
+            ui_button(panel, name, anchor::centre, {(mode - 2) * 340.0f, 0}, {300, 220}, "",
+                      palette::button, &menu, "mission_selection", mode);
+        // Child 0 is the normal look, child 1 the chosen one.
+        ui_text(&button->node(), name + "_normal", anchor::centre, {0, 0}, {300, 220},
+                TextKey{kModes[mode]}, 52.0f);
+        Text* chosen =
+            ui_text(&button->node(), name + "_selected", anchor::centre, {0, 0}, {300, 220},
+                    TextKey{kModes[mode]}, 52.0f, TextAlign::MiddleCenter, palette::gold);
+        chosen->node().set_active(false);
+        menu.modeBtns[mode] = &button->node();
+        if (!first) first = button;
+    }
+    Button* back = ui_button(panel, "mode_back", anchor::bottom_left, {40, 40}, {220, 84},
+                             "back"_key, palette::quiet, &menu, "back_of_mission_pressed");
+    panel_keys(panel, first, back);
+    return panel;
+}
+
+SceneNode* build_nec_panel(SceneNode* canvas) {
+    SceneNode* panel = menu_panel(canvas, "nec_panel", palette::dim);
+    panel->set_tag("nec");
+    auto* nec = panel->add_script<nec_selection>();
+    SceneNode* card = menu_card(panel, "not_enough_coins"_key, {760, 400});
+    ui_text(card, "nec_note", anchor::centre, {0, 10}, {680, 100}, "earn_more_coins"_key, 32.0f);
+    Button* ok = ui_button(card, "nec_ok", anchor::bottom, {0, 36}, {260, 80}, "ok"_key,
+                           palette::good, nec, "ok_pressed");
+    panel_keys(panel, ok, ok);
+    return panel;
+}
+
+SceneNode* build_exit_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "exitPanel", palette::dim);
+    SceneNode* card = menu_card(panel, "exit_question"_key, {760, 380});
+    ui_button(card, "exit_yes", anchor::bottom, {-150, 40}, {260, 84}, "yes"_key, palette::bad,
+              &menu, "quit");
+    // No: close this panel and go back to the menu.
+    Button* no = ui_button(card, "exit_no", anchor::bottom, {150, 40}, {260, 84}, "no"_key,
+                           palette::good, &menu, "close_offers", panel);
+    no->add_binding(&menu, "back_of_setting_pressed");
+    panel_keys(panel, no, no);
+    return panel;
+}
+
+SceneNode* build_notification_panel(SceneNode* canvas, main_menu_1& menu) {
+    SceneNode* panel = menu_panel(canvas, "notification_panel", palette::dim);
+    SceneNode* card = menu_card(panel, "gift_for_you"_key, {760, 380});
+    ui_text(card, "notification_note", anchor::centre, {0, 10}, {680, 100}, "gift_coins"_key, 44.0f,
+            TextAlign::MiddleCenter, palette::gold);
+    Button* ok = ui_button(card, "notification_ok", anchor::bottom, {0, 36}, {260, 80}, "ok"_key,
+                           palette::good, &menu, "close_notification_reward");
+    panel_keys(panel, ok, ok);
+    return panel;
+}
+
+// The coin balance, over every panel.
+void build_header(SceneNode* canvas) {
     ui_text(canvas, "coins_label", anchor::top_right, {-170, -30}, {140, 40}, "coins"_key, 26.0f,
             TextAlign::MiddleRight, palette::gold);
     ui_text(canvas, "coins_value", anchor::top_right, {-30, -30}, {130, 40}, "0", 30.0f,
@@ -100,24 +158,54 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
         ->node()
         .add_script<show_values>()
         ->type = show_values::value_type::coins;
+}
 
-    auto* menu = scene.create_node("main_menu")->add_script<quick_level_menu>();
-    SceneNode* panel = ui_fill(canvas, "main_menu_panel");
-    menu->main_menu_panel = panel;
-    const char* const kModes[] = {"", "NORMAL", "RAMP", "PRO"};
-    const char* const kModeKeys[] = {"", "list_normal", "list_ramp", "list_pro"};
+}  // namespace
+
+// The first list is also where a race's next button lands: its back goes to the garage. The
+// others go back to the mode choice under them.
+void wire_level_list_backs(const LevelLists& lists, main_menu_1& menu) {
+    lists.back[1]->add_binding(&menu, "back_of_level_selection_pressed");
+    lists.back[1]->add_binding(&menu, "close_offers", menu.mode_selection_panel.get());
+    lists.back[2]->add_binding(&menu, "close_offers", lists.ramp);
+    lists.back[3]->add_binding(&menu, "close_offers", lists.pro);
+    const SceneNode* panels[] = {nullptr, lists.simple, lists.ramp, lists.pro};
     for (int mode = 1; mode <= 3; ++mode)
-        ui_button(panel, std::string("mode_") + kModes[mode] + "_button", anchor::centre,
-                  {(mode - 2) * 320.0f, 0}, {280, 120}, TextKey{kModeKeys[mode]}, palette::button,
-                  menu, "mission_selection", mode);
+        panel_keys(const_cast<SceneNode*>(panels[mode]), lists.first[mode], lists.back[mode]);
+}
+
+void build_main_menu_scene(Scene& scene, const RaceContent& content) {
+    add_language_manager(scene);
+    SceneNode* camera = build_car_stand(scene);
+    SceneNode* canvas = scene.create_node("main_menu_canvas");
+    canvas->add_script<Canvas>();
+    auto* menu = canvas->add_script<main_menu_1>();
+
+    // Draw order is build order: later panels lie over earlier ones.
+    menu->main_menu_panel = build_main_panel(canvas, *menu);
+    menu->adv_panel = ui_fill(canvas, "adv_panel");  // room for an offer; empty on the desktop
+    menu->mode_selection_panel = build_mode_panel(canvas, *menu);
+    menu->character_Selection = build_placeholder_garage_panel(canvas, *menu);
     const LevelLists lists = build_level_lists(canvas, content, menu);
-    menu->lists[1] = lists.simple;
-    menu->lists[2] = lists.ramp;
-    menu->lists[3] = lists.pro;
+    menu->simple_level_selection_panel = lists.simple;
+    menu->ramp_level_selection_panel = lists.ramp;
+    menu->pro_level_selection_panel = lists.pro;
+    wire_level_list_backs(lists, *menu);
+    build_settings_panel(canvas, *menu);
+    build_control_type_panel(canvas, *menu);
+    menu->store_penel_play = build_placeholder_store_panel(canvas, *menu);
+    menu->nec_panel = build_nec_panel(canvas);
+    menu->spinPanel = build_placeholder_spin_panel(canvas, *menu);
+    menu->languages_panel = build_placeholder_language_panel(canvas, *menu);
+    menu->exitPanel = build_exit_panel(canvas, *menu);
+    menu->notification_panel = build_notification_panel(canvas, *menu);
+    build_header(canvas);
 
-    menu->loading_obj = build_loading_screen(scene);
+    scene.create_node("menu_keys")->add_script<menu_keys>();
+    menu->loading_panel = build_loading_screen(scene);
 
-    build_button_sound_node(scene, content.sounds);
+    // The button sounds answer on the main camera's node; the menu's music loops under it all.
+    add_button_sounds(*camera, content.sounds);
     if (content.sounds.menu_music) build_music_node(scene, "menu_music", content.sounds.menu_music);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/input_service.h"
+#include "engine/input/panel_keys.h"
 #include "engine/ui/button.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -35,16 +36,10 @@ const HandlerTable& race_keys::handler_table() {
 
 void race_keys::every_frame() {
     InputService& input = input_service();
-    const bool confirm = input.went_down(Key::Enter) || input.went_down(GamepadButton::A);
-    const bool back = input.went_down(Key::Escape) || input.went_down(GamepadButton::Start);
-    if (ModalPanel* panel = top_most_modal_panel(engine())) {
-        // The panel on top takes the keys; nothing behind it hears them.
-        if (confirm)
-            panel->press_main();
-        else if (back)
-            panel->press_back();
-    } else {
-        if (back) click_first({"pause_button"});
+    // The panel on top takes the keys; nothing behind it hears them.
+    if (!send_panel_key(engine(), panel_key_pressed(input))) {
+        if (input.went_down(Key::Escape) || input.went_down(GamepadButton::Start))
+            click_first({"pause_button"});
         if (input.went_down(Key::R) || input.went_down(GamepadButton::Y))
             click_first({"ResetCarPosBtn"});
     }

@@ -16,6 +16,7 @@ public:
     int ist_damage = 1;
     int zoom = 1;
     int ist_stability = 1;
+    bool is_game_end = false;  // cleared whenever the main menu is made
 
     // The chosen car number (`weapon_sel_1`); reading writes 1 first when the key is missing.
     int ist_weapon_no() const;

@@ -72,6 +72,7 @@ constexpr auto kPlainKeys = std::to_array<SavedKeyInfo>({
     {keys::level_end_total_fps, kFloat},
     {keys::tutorial, kInt},
     {keys::tut, kInt},
+    {keys::fullscreen, kInt},
     // Advertising and analytics counters
     {keys::admob_ad_count, kInt},
     {keys::velmo_ad_count, kInt},

@@ -59,6 +59,8 @@ inline constexpr std::string_view fake_loading_time_factor = "fake_loading_time_
 inline constexpr std::string_view level_end_total_fps = "level_end_total_fps";
 inline constexpr std::string_view tutorial = "tutorial";
 inline constexpr std::string_view tut = "tut";
+// The desktop's own: 1 fills the screen, 0 (or missing) is a window. Outside the phone game's keys.
+inline constexpr std::string_view fullscreen = "fullscreen";
 
 // Advertising and analytics counters
 inline constexpr std::string_view admob_ad_count = "Admob_ad_count";

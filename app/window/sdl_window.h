@@ -35,6 +35,7 @@ public:
     glm::vec2 pixel_scale() const;
 
     void toggle_fullscreen();
+    void set_fullscreen(bool fullscreen);
     bool fullscreen() const;
     bool vsync() const { return vsync_; }  // the driver accepted the swap interval
     void swap();

@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -241,6 +242,24 @@ void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, const P
     }
 }
 
+// A ring round the button the keys and the pad would press, on the panel that has them.
+void draw_focus_ring(ImDrawList* list, Engine& engine, float frame_height) {
+    ModalPanel* panel = top_most_modal_panel(engine);
+    Button* focused = panel ? panel->focus() : nullptr;
+    if (!focused) return;
+    const Placement at = place(focused->node(), frame_height);
+    if (!at.rect.has_area()) return;
+    const float gap = 4.0f * at.scale;
+    const glm::vec2 grow(gap);
+    const UiRect ring{at.rect.min - grow, at.rect.max + grow};
+    const float rounding = rounding_for(ring, at.scale);
+    const float thickness = std::max(2.0f, 4.0f * at.scale);
+    list->AddRect(to_imgui(ring.min), to_imgui(ring.max), to_imgui({0.0f, 0.0f, 0.0f, 0.45f}),
+                  rounding, 0, thickness + 2.0f);
+    list->AddRect(to_imgui(ring.min), to_imgui(ring.max), to_imgui({1.0f, 0.86f, 0.25f, 1.0f}),
+                  rounding, 0, thickness);
+}
+
 }  // namespace
 
 void UiDrawer::draw(Engine& engine, glm::ivec2 frame_size, float seconds) {
@@ -272,6 +291,8 @@ void UiDrawer::draw(Engine& engine, glm::ivec2 frame_size, float seconds) {
             if (clip) list->PopClipRect();
         }
     }
+
+    draw_focus_ring(list, engine, height);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

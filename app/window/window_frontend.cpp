@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/services/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "state/saved_keys.h"
@@ -74,6 +75,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(const WindowFrontendSetting
     if (!mappings.empty()) Log::warning(mappings);
     frontend->input_ = std::make_unique<SdlInput>(*frontend->window_, frontend->gamepads_);
     frontend->fixed_step_ = settings.fixed_step;
+    frontend->fullscreen_ = FullscreenKeeper(settings.saved_fullscreen_decides);
     return frontend;
 }
 
@@ -82,7 +84,7 @@ WindowFrontend::~WindowFrontend() {
 }
 
 bool WindowFrontend::run_frame(Engine& engine) {
-    if (stop_requested() || closed_) return false;
+    if (stop_requested() || closed_ || game_asked_to_quit(engine)) return false;
     if (hooked_ != &engine) {
         if (hooked_) hooked_->set_render_hook({});
         engine.set_render_hook([this, &engine] { draw(engine); });
@@ -93,6 +95,12 @@ bool WindowFrontend::run_frame(Engine& engine) {
     while (SDL_PollEvent(&event))
         if (!input_->handle(event)) closed_ = true;
     if (closed_) return false;
+    if (auto fullscreen = fullscreen_.update(window_->fullscreen(), engine.prefs()))
+        window_->set_fullscreen(*fullscreen);
+    // The menu asks for the screen to stay on while the game runs.
+    if (const Platform* platform = engine.services().platform)
+        if (platform->sleep_timeout() == SleepTimeout::NeverSleep && SDL_IsScreenSaverEnabled())
+            SDL_DisableScreenSaver();
 
     // A minimised window has no pixels: the UI keeps its last size.
     const glm::ivec2 size = window_->drawable_size();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/frontend.h"
+#include "app/fullscreen_keeper.h"
 #include "app/window/follow_camera.h"
 #include "app/window/frame_target.h"
 #include "app/window/gamepads.h"
@@ -30,6 +31,7 @@ struct WindowFrontendSettings {
     WindowSettings window;
     bool fixed_step = false;
     std::filesystem::path data_dir;  // textures, gamepad mappings
+    bool saved_fullscreen_decides = true;  // false when --fullscreen or --windowed was given
 };
 
 class WindowFrontend final : public Frontend {
@@ -68,6 +70,7 @@ private:
     Gamepads gamepads_;
     std::unique_ptr<SdlInput> input_;
     FollowCamera follow_;
+    FullscreenKeeper fullscreen_{true};
 
     Engine* hooked_ = nullptr;  // the engine whose render step draws through us
     bool fixed_step_ = false;

@@ -50,6 +50,9 @@ void Canvas::set_match_width_or_height(float match) {
 }
 
 float Canvas::scale_factor() const {
+    if (scale_mode == CanvasScaleMode::Expand)
+        return std::min(screen_size_.x / reference_resolution_.x,
+                        screen_size_.y / reference_resolution_.y);
     const float width_ratio = std::log2(screen_size_.x / reference_resolution_.x);
     const float height_ratio = std::log2(screen_size_.y / reference_resolution_.y);
     return std::exp2(width_ratio + (height_ratio - width_ratio) * match_);

@@ -1,10 +1,13 @@
 // Canvas: the root of one UI tree. Everything below it is laid out in canvas units, which the
 // canvas turns into screen pixels with one scale factor.
 //
-// Scaling follows the screen: the scale is the blend, in log space, of the width ratio and the
-// height ratio to the reference resolution (match 0 = width only, 1 = height only, 0.5 = halfway),
-// so a layout made for 1280×720 fills 1920×1080 at 1.5 and a wider or taller screen splits the
-// difference. A canvas always covers the whole screen.
+// Scaling follows the screen. By default (Expand) the scale is the smaller of the width ratio and
+// the height ratio to the reference resolution, so the whole reference layout always fits: a
+// 1280×720 layout fills 1920×1080 at 1.5, and on 4:3 or 21:9 screens the extra room goes to the
+// taller or wider side, where anchored edges spread out and nothing is cut off. MatchWidthOrHeight
+// blends the two ratios in log space instead (match 0 = width only, 1 = height only, 0.5 =
+// halfway), which crops one side of a screen shaped unlike the reference. A canvas always covers
+// the whole screen.
 //
 // The screen size is one value for the whole run (there is one window): the app sets it when the
 // window opens or changes size.
@@ -16,6 +19,8 @@
 #include "engine/ui/ui_rect.h"
 
 namespace vk {
+
+enum class CanvasScaleMode { Expand, MatchWidthOrHeight };
 
 class Canvas : public Script {
 public:
@@ -40,6 +45,7 @@ public:
     glm::vec2 size_in_units() const;  // the screen measured in canvas units
     UiRect screen_rect() const { return {glm::vec2(0.0f), screen_size_}; }
 
+    CanvasScaleMode scale_mode = CanvasScaleMode::Expand;
     int sort_order = 0;  // higher draws later, on top, and is hit first
 
 private:

@@ -1,17 +1,35 @@
 #include "engine/ui/modal_panel.h"
 
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
 #include "engine/scene_node.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_raycast.h"
 
 namespace vk {
 
 namespace {
 
+bool can_press(const Button* button) {
+    return button && button->interactable && button->is_active_and_enabled();
+}
+
 bool press(const Ref<Button>& button) {
-    if (!button || !button->interactable || !button->is_active_and_enabled()) return false;
+    if (!can_press(button.get())) return false;
     button->click();
     return true;
+}
+
+// The panel a node's keys belong to: the nearest enabled ModalPanel on it or above it.
+const ModalPanel* owning_panel(const SceneNode& node) {
+    for (const SceneNode* at = &node; at; at = at->parent())
+        for (const ModalPanel* panel : at->get_scripts<ModalPanel>())
+            if (panel->enabled()) return panel;
+    return nullptr;
 }
 
 }  // namespace
@@ -29,6 +47,60 @@ bool ModalPanel::press_back() {
     return press(back_button);
 }
 
+std::vector<Button*> ModalPanel::focusable_buttons() const {
+    std::vector<Button*> buttons;
+    if (!node().active_in_hierarchy()) return buttons;
+    std::vector<Button*> below;
+    node().get_scripts_in_children<Button>(below);
+    for (Button* button : below)
+        if (can_press(button) && owning_panel(button->node()) == this) buttons.push_back(button);
+    return buttons;
+}
+
+Button* ModalPanel::focus() {
+    if (can_press(focused_.get()) && owning_panel(focused_->node()) == this) return focused_.get();
+    if (can_press(main_button.get())) {
+        focused_ = main_button.get();
+        return focused_.get();
+    }
+    const std::vector<Button*> buttons = focusable_buttons();
+    focused_ = buttons.empty() ? nullptr : buttons.front();
+    return focused_.get();
+}
+
+bool ModalPanel::move_focus(glm::vec2 direction) {
+    Button* from = focus();
+    if (!from || glm::length(direction) <= 0.0f) return false;
+    const glm::vec2 way = glm::normalize(direction);
+    const glm::vec2 start = ui_screen_rect_of(from->node()).center();
+    Button* best = nullptr;
+    float best_score = std::numeric_limits<float>::max();
+    for (Button* button : focusable_buttons()) {
+        if (button == from) continue;
+        const glm::vec2 offset = ui_screen_rect_of(button->node()).center() - start;
+        const float along = glm::dot(offset, way);
+        if (along <= 0.5f) continue;
+        // Straight ahead beats off to the side: a button in the next row wins over a far one in
+        // the same row.
+        const float aside = std::abs(offset.x * way.y - offset.y * way.x);
+        const float score = along + aside * 2.0f;
+        if (score < best_score) {
+            best_score = score;
+            best = button;
+        }
+    }
+    if (!best) return false;
+    focused_ = best;
+    return true;
+}
+
+bool ModalPanel::press_focus() {
+    Button* button = focus();
+    if (!button) return false;
+    button->click();
+    return true;
+}
+
 ModalPanel* top_most_modal_panel(Engine& engine) {
     const std::vector<Canvas*> canvases = canvases_in_draw_order(engine);
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
@@ -38,6 +110,34 @@ ModalPanel* top_most_modal_panel(Engine& engine) {
                 if (panel->enabled()) return panel;
     }
     return nullptr;
+}
+
+bool send_panel_key(Engine& engine, PanelKey key) {
+    ModalPanel* panel = top_most_modal_panel(engine);
+    if (!panel) return false;
+    switch (key) {
+        case PanelKey::Up:
+            panel->move_focus({0.0f, 1.0f});
+            break;
+        case PanelKey::Down:
+            panel->move_focus({0.0f, -1.0f});
+            break;
+        case PanelKey::Left:
+            panel->move_focus({-1.0f, 0.0f});
+            break;
+        case PanelKey::Right:
+            panel->move_focus({1.0f, 0.0f});
+            break;
+        case PanelKey::Confirm:
+            panel->press_focus();
+            break;
+        case PanelKey::Back:
+            panel->press_back();
+            break;
+        case PanelKey::None:
+            break;
+    }
+    return true;
 }
 
 }  // namespace vk

@@ -187,6 +187,25 @@ TEST_F(AppBinary, ALanguageChangeAndAReloadShowTheNewTexts) {
     EXPECT_EQ(debug.status, 0) << debug.err;
 }
 
+// The menus through the binary: the keyboard alone from a fresh start to a race, the pad, the
+// music switch after a restart with music off.
+TEST_F(AppBinary, TheMenusWorkWithTheKeysAndThePad) {
+    for (const char* flow :
+         {"menu_keyboard_race.flow", "menu_pad.flow", "menu_music_restart.flow"}) {
+        fs::remove(prefs());
+        ProgramRun result = run_flow(flow);
+        EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
+    }
+}
+
+// Settings changed and the game quit from its exit panel are all there at the next start.
+TEST_F(AppBinary, SettingsSurviveARestart) {
+    ProgramRun first = run_flow("settings_save.flow");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ProgramRun second = run_flow("settings_check.flow");
+    EXPECT_EQ(second.status, 0) << second.err;
+}
+
 TEST_F(AppBinary, ProgressIsKeptBetweenRuns) {
     ASSERT_EQ(run_flow("progress_save.flow").status, 0);
     ProgramRun second = run_flow("progress_check.flow");

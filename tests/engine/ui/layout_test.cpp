@@ -115,6 +115,7 @@ TEST_F(UiLayout, TheCanvasScalesWithTheScreen) {
         {{2560, 720}, 1.0f, 1.0f},             // height only
         {{2560, 720}, 0.5f, std::sqrt(2.0f)},  // halfway, in log space
     };
+    canvas->scale_mode = CanvasScaleMode::MatchWidthOrHeight;
     for (const auto& c : cases) {
         ASSERT_TRUE(Canvas::set_screen_size(c.screen));
         canvas->set_match_width_or_height(c.match);
@@ -131,6 +132,38 @@ TEST_F(UiLayout, TheCanvasScalesWithTheScreen) {
     expect_rect(centred->screen_rect(), {885, 465}, {1035, 615}, "centred at 1.5");
     expect_rect(corner->screen_rect(), {1755, 1005}, {1905, 1065}, "corner at 1.5");
     EXPECT_EQ(centred->size(), glm::vec2(100, 100));  // canvas units do not change
+}
+
+// The default scale keeps the whole 1280×720 layout on screen from 4:3 to 21:9: the reference
+// rect always fits, and the spare room goes to the longer side.
+TEST_F(UiLayout, TheExpandingCanvasKeepsTheWholeReferenceLayoutOnScreen) {
+    struct Case {
+        glm::vec2 screen;
+        float expected_scale;
+        glm::vec2 expected_units;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1.0f, {1280, 720}},
+        {{800, 600}, 0.625f, {1280, 960}},     // 4:3: taller, never narrower
+        {{1024, 768}, 0.8f, {1280, 960}},
+        {{2560, 1080}, 1.5f, {1706.667f, 720}},  // 21:9: wider
+        {{3840, 2160}, 3.0f, {1280, 720}},
+    };
+    ASSERT_EQ(canvas->scale_mode, CanvasScaleMode::Expand);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Canvas::set_screen_size(c.screen));
+        EXPECT_NEAR(canvas->scale_factor(), c.expected_scale, 1e-4f) << c.screen.x;
+        EXPECT_NEAR(canvas->size_in_units().x, c.expected_units.x, 1e-2f) << c.screen.x;
+        EXPECT_NEAR(canvas->size_in_units().y, c.expected_units.y, 1e-2f) << c.screen.x;
+        // Buttons laid out from the centre out to the reference layout's edges stay whole.
+        const glm::vec2 centre{0.5f, 0.5f};
+        RectTransform* left = place(canvas_node, centre, centre, centre, {-620, 0}, {40, 40});
+        RectTransform* right = place(canvas_node, centre, centre, centre, {620, 0}, {40, 40});
+        RectTransform* top = place(canvas_node, centre, centre, centre, {0, 340}, {40, 40});
+        EXPECT_GE(left->screen_rect().min.x, -1e-3f) << c.screen.x;
+        EXPECT_LE(right->screen_rect().max.x, c.screen.x + 1e-3f) << c.screen.x;
+        EXPECT_LE(top->screen_rect().max.y, c.screen.y + 1e-3f) << c.screen.x;
+    }
 }
 
 TEST_F(UiLayout, ScaleShrinksTheRectAndItsChildrenAboutThePivot) {
@@ -181,6 +214,7 @@ TEST_F(UiLayout, BadScreenAndCanvasSettingsAreRefusedWithAnError) {
         EXPECT_EQ(canvas->reference_resolution(), Canvas::kDefaultResolution);
         EXPECT_TRUE(logged_error_containing("reference resolution"));
     }
+    canvas->scale_mode = CanvasScaleMode::MatchWidthOrHeight;
     canvas->set_match_width_or_height(nan);
     EXPECT_EQ(canvas->match_width_or_height(), 0.5f);
     canvas->set_match_width_or_height(3.0f);
