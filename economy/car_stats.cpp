@@ -28,9 +28,9 @@ CarStatBars car_stat_bars(const CarHandling& car, const std::vector<CarHandling>
     }
     std::array<float, 4> bars{};
     for (size_t i = 0; i < bars.size(); ++i)
-        bars[i] = high[i] > low[i]
-                      ? kShortestBar + (1.0f - kShortestBar) * (own[i] - low[i]) / (high[i] - low[i])
-                      : 1.0f;
+        bars[i] = high[i] > low[i] ? kShortestBar + (1.0f - kShortestBar) * (own[i] - low[i]) /
+                                                        (high[i] - low[i])
+                                   : 1.0f;
     return {bars[0], bars[1], bars[2], bars[3]};
 }
 

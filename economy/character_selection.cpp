@@ -50,11 +50,13 @@ void character_selection::show_card(int number, bool shown) {
 }
 
 void character_selection::hide_cards_from_1() {
-    for (int k = 1; k < static_cast<int>(guns.size()); ++k) show_card(k, false);
+    for (int k = 1; k < static_cast<int>(guns.size()); ++k)
+        show_card(k, false);
 }
 
 void character_selection::hide_models() {
-    for (const Ref<SceneNode>& car : Players) show(car, false);
+    for (const Ref<SceneNode>& car : Players)
+        show(car, false);
 }
 
 void character_selection::set_button_sprite(int number, const std::string& sprite) {
@@ -94,7 +96,8 @@ void character_selection::on_activate() {
 }
 
 void character_selection::on_deactivate() {
-    for (int k = 0; k < static_cast<int>(guns.size()); ++k) show_card(k, false);
+    for (int k = 0; k < static_cast<int>(guns.size()); ++k)
+        show_card(k, false);
     hide_models();
 }
 

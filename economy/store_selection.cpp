@@ -33,22 +33,21 @@ void purchase_meta::before_first_frame() {
 
 const HandlerTable& store_selection::handler_table() {
     static const HandlerTable table(
-        "store_selection",
-        {handler<&store_selection::get_count_of_items>("get_count_of_items"),
-         handler<&store_selection::buy_medic_pack>("buy_medic_pack"),
-         handler<&store_selection::buy_air_strike_pack>("buy_air_strike_pack"),
-         handler<&store_selection::play_btn_pressed>("play_btn_pressed"),
-         handler<&store_selection::back_pressed>("back_pressed"),
-         handler<&store_selection::back_simple>("back_simple"),
-         handler<&store_selection::set_prev_panel>("set_prev_panel"),
-         handler<&store_selection::set_prev_1_panel>("set_prev_1_panel"),
-         handler<&store_selection::prev_panel_store>("prev_panel_store"),
-         handler<&store_selection::prev_panel_1_store>("prev_panel_1_store"),
-         handler<&store_selection::nec_open>("nec_open"),
-         handler<&store_selection::header_off>("header_off"),
-         handler<&store_selection::show_values_function>("show_values_function"),
-         handler<&store_selection::open_store_panel_no>("open_store_panel_no"),
-         handler<&store_selection::button_item_clicked>("button_item_clicked")});
+        "store_selection", {handler<&store_selection::get_count_of_items>("get_count_of_items"),
+                            handler<&store_selection::buy_medic_pack>("buy_medic_pack"),
+                            handler<&store_selection::buy_air_strike_pack>("buy_air_strike_pack"),
+                            handler<&store_selection::play_btn_pressed>("play_btn_pressed"),
+                            handler<&store_selection::back_pressed>("back_pressed"),
+                            handler<&store_selection::back_simple>("back_simple"),
+                            handler<&store_selection::set_prev_panel>("set_prev_panel"),
+                            handler<&store_selection::set_prev_1_panel>("set_prev_1_panel"),
+                            handler<&store_selection::prev_panel_store>("prev_panel_store"),
+                            handler<&store_selection::prev_panel_1_store>("prev_panel_1_store"),
+                            handler<&store_selection::nec_open>("nec_open"),
+                            handler<&store_selection::header_off>("header_off"),
+                            handler<&store_selection::show_values_function>("show_values_function"),
+                            handler<&store_selection::open_store_panel_no>("open_store_panel_no"),
+                            handler<&store_selection::button_item_clicked>("button_item_clicked")});
     return table;
 }
 
@@ -89,8 +88,7 @@ void store_selection::buy(SceneNode* obj_clicked, std::string_view count_key) {
     total_coins = prefs.get_int(keys::total_coins);
     if (total_coins < item->price) {
         show(not_enough_coinobj, true);
-        if (not_enough_coinobj)
-            send_message(not_enough_coinobj.get(), "set_prev_panel", &node());
+        if (not_enough_coinobj) send_message(not_enough_coinobj.get(), "set_prev_panel", &node());
         node().set_active(false);
     } else {
         total_coins -= item->price;

@@ -67,7 +67,7 @@ public:
     const HandlerTable& handlers() const override { return handler_table(); }
 
     Ref<SceneNode> item_picker;
-    Ref<SceneNode> player;  // the node tagged "Player"
+    Ref<SceneNode> player;   // the node tagged "Player"
     Ref<Script> gui_script;  // the InGameGUI of the node tagged "ingamegui"
     int air_strike_count = 0;
     int medic_pack_count = 0;

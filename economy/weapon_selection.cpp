@@ -25,8 +25,10 @@ void show(const Ref<SceneNode>& node, bool shown) {
 }  // namespace
 
 std::optional<int> price_from_text(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     int price = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), price);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || price < 0)
@@ -50,7 +52,8 @@ void characer_selection_env::make_charater_on(int id) {
 }
 
 void characer_selection_env::make_allcharater_off() {
-    for (const Ref<SceneNode>& model : characters) show(model, false);
+    for (const Ref<SceneNode>& model : characters)
+        show(model, false);
 }
 
 // --- the garage ---
@@ -117,7 +120,8 @@ void weapon_selection::activate_weapon() {
     int id = game_data::get_Instance()->ist_weapon_no();
     // A stored number no card has (a damaged or foreign value) shows car 1, which is always owned.
     if (id < 0 || id > total_weapons) id = 1;
-    for (int k = 1; k < static_cast<int>(guns.size()); ++k) show_card(k, k == id);
+    for (int k = 1; k < static_cast<int>(guns.size()); ++k)
+        show_card(k, k == id);
     current_weapon = id;
     if (id == 0) {
         show_card(0, true);
@@ -175,7 +179,8 @@ void weapon_selection::buy_weapon(SceneNode* coins_req) {
     if (balance >= *price) {
         prefs.set_int(keys::weapons_unlocked(current_weapon), 1);
         game_data::get_Instance()->set_ist_weapon_no(current_weapon);
-        for (int k = 1; k < static_cast<int>(guns.size()); ++k) show_card(k, false);
+        for (int k = 1; k < static_cast<int>(guns.size()); ++k)
+            show_card(k, false);
         activate_weapon();
         prefs.set_int(keys::total_coins, balance - *price);
         refresh_all_value_displays(engine());

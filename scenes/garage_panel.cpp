@@ -49,8 +49,8 @@ void stat_bar(SceneNode* card, const std::string& name, const std::string& label
               float fill) {
     ui_text(card, name + "_label", anchor::top_left, {24, y}, {170, 30}, label, 22.0f,
             TextAlign::MiddleLeft, palette::gold);
-    Image* back = ui_panel(card, name + "_back", anchor::top_left, {190, y - 6}, {186, 18},
-                           {1, 1, 1, 0.15f});
+    Image* back =
+        ui_panel(card, name + "_back", anchor::top_left, {190, y - 6}, {186, 18}, {1, 1, 1, 0.15f});
     back->raycast_target = false;
     Image* bar =
         ui_panel(&back->node(), name + "_bar", anchor::top_left, {0, 0}, {186, 18}, palette::good);
@@ -82,9 +82,9 @@ SceneNode* build_card(SceneNode* panel, int number, const GarageCar& car,
     stat_bar(card, "brakes", "BRAKES", -230, bars.brakes);
 
     SceneNode* locked = ui_node(card, "locked_obj", anchor::bottom, {0, 0}, {kCardSize.x, 240});
-    ui_text(locked, "price_label", anchor::top, {-60, -30}, {200, 50}, "PRICE", 28.0f,
+    ui_text(locked, "price_label", anchor::top, {-70, -30}, {160, 50}, "PRICE", 28.0f,
             TextAlign::MiddleRight, palette::gold);
-    Text* price = ui_text(locked, "price_text", anchor::top, {90, -30}, {160, 50},
+    Text* price = ui_text(locked, "price_text", anchor::top, {100, -30}, {160, 50},
                           std::to_string(car.price), 36.0f, TextAlign::MiddleLeft);
     ui_button(locked, "buy_button", anchor::bottom, {0, 40}, {300, 80}, "BUY", palette::good,
               &garage, "buy_weapon", &price->node());
@@ -136,10 +136,6 @@ characer_selection_env* build_stand(Scene& scene, const RaceContent& content, Ga
     }
     models->make_allcharater_off();
 
-    SceneNode* sun = scene.create_node("garage_light");
-    sun->set_euler_angles({50, -30, 0});
-    sun->add_script<Light>()->intensity = 1.1f;
-
     SceneNode* eye = scene.create_node("menu_camera");
     eye->set_tag(Camera::kMainCameraTag);
     auto* camera = eye->add_script<Camera>();
@@ -152,6 +148,8 @@ characer_selection_env* build_stand(Scene& scene, const RaceContent& content, Ga
     orbit->distance = 8.0f;
     orbit->Speed = 12.0f;
     orbit->SetTransform(stand);
+    // Above the car, looking down on it: the orbit keeps this height.
+    eye->set_position(eye->position() + glm::vec3(0, 2.2f, 0));
     eye->set_euler_angles(look_euler(orbit->TargetPos - eye->position()));
 
     out.stand = stand;
@@ -183,10 +181,10 @@ GaragePanel build_garage_panel(SceneNode* canvas, Scene& scene, const RaceConten
     for (const GarageCar& car : content.garage_cars)
         if (car.present) lineup.push_back(car.handling);
 
-    Image* spare = ui_panel(panel, "car_card_0", anchor::right, {-30, 10}, kCardSize,
-                            palette::panel);
-    ui_text(&spare->node(), "spare_text", anchor::centre, {0, 0}, {kCardSize.x, 60},
-            "CHOOSE A CAR", 36.0f);
+    Image* spare =
+        ui_panel(panel, "car_card_0", anchor::right, {-30, 10}, kCardSize, palette::panel);
+    ui_text(&spare->node(), "spare_text", anchor::centre, {0, 0}, {kCardSize.x, 60}, "CHOOSE A CAR",
+            36.0f);
     spare->node().set_active(false);
     garage->guns.emplace_back(&spare->node());
     for (size_t number = 1; number < content.garage_cars.size(); ++number)
@@ -197,8 +195,8 @@ GaragePanel build_garage_panel(SceneNode* canvas, Scene& scene, const RaceConten
               garage, "prev_weapon_btn_click");
     ui_button(panel, "next_button", anchor::bottom, {170, 40}, {120, 90}, ">", palette::button,
               garage, "next_weapon_btn_click");
-    Button* back = ui_button(panel, "back_button", anchor::bottom_left, {30, 40}, {200, 80},
-                             "BACK", palette::quiet, garage, "back_pressed");
+    Button* back = ui_button(panel, "back_button", anchor::bottom_left, {30, 40}, {200, 80}, "BACK",
+                             palette::quiet, garage, "back_pressed");
     panel->add_script<ModalPanel>()->back_button = back;
 
     // Shown once, the first time the garage opens around level 3.

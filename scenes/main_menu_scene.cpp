@@ -2,8 +2,8 @@
 // chooses the list and the level and loads the race through the loading screen.
 #include <string>
 
-#include "engine/engine.h"
 #include "economy/weapon_selection.h"
+#include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "menus/loading_text.h"
 #include "menus/main_menu_start.h"
@@ -104,8 +104,8 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
 
     ui_button(canvas, "garage_button", anchor::bottom, {-130, 30}, {220, 70}, "GARAGE",
               palette::good, menu, "play_btn_presssed");
-    ui_button(canvas, "store_button", anchor::bottom, {130, 30}, {220, 70}, "STORE",
-              palette::warn, menu, "store_open");
+    ui_button(canvas, "store_button", anchor::bottom, {130, 30}, {220, 70}, "STORE", palette::warn,
+              menu, "store_open");
     const GaragePanel garage = build_garage_panel(root_canvas, scene, content);
     garage.garage->main_menu = canvas;
     garage.garage->level_Selection_Panel = canvas;

@@ -30,7 +30,8 @@ SceneNode* dimmed_panel(SceneNode* canvas, const std::string& name) {
     return panel;
 }
 
-void value_display(SceneNode* parent, const std::string& name, glm::vec2 at, show_values::value_type type) {
+void value_display(SceneNode* parent, const std::string& name, glm::vec2 at,
+                   show_values::value_type type) {
     ui_text(parent, name, anchor::top, at, {160, 44}, "0", 34.0f, TextAlign::MiddleLeft)
         ->node()
         .add_script<show_values>()
@@ -42,14 +43,14 @@ void item_row(SceneNode* box, const std::string& title, float y, show_values::va
               const StoreItem (&packs)[2], store_selection& store, const char* handler) {
     ui_text(box, title + "_title", anchor::top, {-200, y}, {300, 44}, title, 32.0f,
             TextAlign::MiddleLeft, palette::gold);
-    ui_text(box, title + "_owned_label", anchor::top, {-200, y - 44}, {160, 40}, "OWNED", 24.0f,
+    ui_text(box, title + "_owned_label", anchor::top, {-200, y - 44}, {300, 40}, "OWNED", 24.0f,
             TextAlign::MiddleLeft);
     value_display(box, title + "_owned", {-60, y - 44}, owned);
     for (int i = 0; i < 2; ++i) {
         const StoreItem& pack = packs[i];
         const glm::vec2 at{110.0f + i * 150.0f, y - 20};
-        Button* buy = ui_button(box, pack.name, anchor::top, at, {140, 84}, "", palette::good,
-                                nullptr, "");
+        Button* buy =
+            ui_button(box, pack.name, anchor::top, at, {140, 84}, "", palette::good, nullptr, "");
         buy->add_binding(&store, handler, &buy->node());
         ui_text(&buy->node(), "count_text", anchor::top, {0, -4}, {140, 40},
                 "x" + std::to_string(pack.count), 30.0f);
@@ -92,9 +93,9 @@ SceneNode* build_store_panel(SceneNode* canvas, SceneNode* not_enough_coins, boo
     Image* box = ui_panel(panel, "card", anchor::centre, {0, 0}, {760, 520}, palette::panel);
     SceneNode* card = &box->node();
     ui_text(card, "title", anchor::top, {0, -20}, {760, 80}, "STORE", 56.0f);
-    ui_text(card, "coins_label", anchor::top, {-40, -96}, {160, 44}, "COINS", 28.0f,
+    ui_text(card, "coins_label", anchor::top, {-60, -96}, {160, 44}, "COINS", 28.0f,
             TextAlign::MiddleRight, palette::gold);
-    value_display(card, "coins_value", {100, -96}, show_values::value_type::coins);
+    value_display(card, "coins_value", {110, -96}, show_values::value_type::coins);
 
     item_row(card, "MEDIC KIT", -160, show_values::value_type::medic, kMedicKits, *store,
              "buy_medic_pack");
