@@ -82,16 +82,15 @@ struct GarageFixture : ::testing::Test {
         frames(1);
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) engine.run_frame();
+        for (int i = 0; i < count; ++i)
+            engine.run_frame();
     }
     bool shown(const std::string& name) const {
         const SceneNode* node = engine.find_by_name(name);
         return node && node->active_in_hierarchy();
     }
     SceneNode* card(int number) const { return garage->guns[number].get(); }
-    SceneNode* model(int number) const {
-        return garage->cars_obj_script->characters[number].get();
-    }
+    SceneNode* model(int number) const { return garage->cars_obj_script->characters[number].get(); }
     // The only card shown, or -1 when none or several are.
     int shown_card() const {
         int found = -1;

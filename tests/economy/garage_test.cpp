@@ -41,9 +41,7 @@ TEST_F(GarageTest, StepsWrapAroundBothWays) {
 
 TEST_F(GarageTest, AStraightChoiceOfCardWrapsPastTheLastAndKeepsTheModel) {
     open_garage();
-    const struct {
-        int asked, shown;
-    } cases[] = {{2, 2}, {3, 3}, {4, 1}, {0, 1}, {-2, 1}};
+    const struct { int asked, shown; } cases[] = {{2, 2}, {3, 3}, {4, 1}, {0, 1}, {-2, 1}};
     for (const auto& c : cases) {
         garage->next_weapon_btn_click_no(c.asked);
         EXPECT_EQ(garage->current_weapon, c.shown) << c.asked;
@@ -91,10 +89,16 @@ TEST_F(GarageTest, PriceTextsAreReadAsWholeNumbersOnly) {
     const struct {
         const char* text;
         std::optional<int> price;
-    } cases[] = {{"2000", 2000}, {" 500 ", 500}, {"0", 0},          {"", std::nullopt},
-                 {"12a", std::nullopt}, {"-5", std::nullopt}, {"1.5", std::nullopt},
+    } cases[] = {{"2000", 2000},
+                 {" 500 ", 500},
+                 {"0", 0},
+                 {"", std::nullopt},
+                 {"12a", std::nullopt},
+                 {"-5", std::nullopt},
+                 {"1.5", std::nullopt},
                  {"99999999999", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(price_from_text(c.text), c.price) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(price_from_text(c.text), c.price) << c.text;
 }
 
 TEST_F(GarageTest, AFreshInstallOwnsCarOneOnlyAndDrivesIt) {
