@@ -76,7 +76,14 @@ void CameraRotateAround::every_frame() {
     if (!isDone) return;
     const std::vector<Touch> touches = ui_input().touches();
     const Touch* touch = single_touch(touches);
-    if (!touch || IsPointerOverUIObject()) return;
+    if (!touch) return;
+    // A touch that began on the UI belongs to the UI until it lifts, wherever it wanders.
+    if (touch->phase == TouchPhase::Began) drag_began_on_ui_ = IsPointerOverUIObject();
+    if (drag_began_on_ui_) {
+        if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled)
+            drag_began_on_ui_ = false;
+        return;
+    }
     switch (touch->phase) {
         case TouchPhase::Began:
             _lastTouchPosition = touch->position;

@@ -37,6 +37,8 @@ public:
 private:
     void show_items(bool shown);
     void trigger_cars(const char* name);
+
+    bool drag_began_on_ui_ = false;
 };
 
 class rotateChar : public Script {
