@@ -19,20 +19,23 @@ TEST_F(GarageTest, StepsWrapAroundBothWays) {
     struct Case {
         const char* name;
         int from;
-        void (weapon_selection::*step)();
+        bool next;  // the next button, else the previous one
         int to;
     };
     const Case cases[] = {
-        {"next from the last", 3, &weapon_selection::next_weapon_btn_click, 1},
-        {"next in the middle", 1, &weapon_selection::next_weapon_btn_click, 2},
-        {"previous from the first", 1, &weapon_selection::prev_weapon_btn_click, 3},
-        {"previous in the middle", 3, &weapon_selection::prev_weapon_btn_click, 2},
+        {"next from the last", 3, true, 1},
+        {"next in the middle", 1, true, 2},
+        {"previous from the first", 1, false, 3},
+        {"previous in the middle", 3, false, 2},
     };
     open_garage();
     for (const Case& c : cases) {
         garage->next_weapon_btn_click_no(c.from);
         garage->cars_obj_script->make_charater_on(c.from);
-        (garage->*c.step)();
+        if (c.next)
+            garage->next_weapon_btn_click();
+        else
+            garage->prev_weapon_btn_click();
         EXPECT_EQ(garage->current_weapon, c.to) << c.name;
         EXPECT_EQ(shown_card(), c.to) << c.name;
         EXPECT_EQ(shown_model(), c.to) << c.name;
