@@ -1,10 +1,11 @@
-// The main menu scene: main_menu_1 on the menu's root and its panels, each from its own builder,
-// the car stand the garage shows, and the loading screen that takes the player to the race.
+// The main menu scene: main_menu_1 on the menu's root and its panels, each from its own builder
+// (the garage brings the car stand and the menu's camera), and the loading screen that takes the
+// player to the race.
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "economy/store.h"
+#include "economy/store_selection.h"
+#include "economy/weapon_selection.h"
 #include "engine/engine.h"
 #include "engine/physics2d/physics_world_2d.h"
 #include "engine/render/camera.h"
@@ -14,6 +15,7 @@
 #include "menus/panel_animators.h"
 #include "menus/scene_decorations.h"
 #include "race_ui/show_values.h"
+#include "scenes/garage_panel.h"
 #include "scenes/language_manager.h"
 #include "scenes/level_lists.h"
 #include "scenes/loading_screen.h"
@@ -23,31 +25,12 @@
 #include "scenes/race_scene.h"
 #include "scenes/settings_panel.h"
 #include "scenes/sound_nodes.h"
+#include "scenes/store_panel.h"
 #include "scenes/ui_build.h"
 
 namespace vk {
 
 namespace {
-
-// The turning stand the garage's cars stand on, and the camera that looks at it (returned).
-SceneNode* build_car_stand(Scene& scene) {
-    SceneNode* camera = scene.create_node("Main Camera");
-    camera->set_tag(Camera::kMainCameraTag);
-    camera->add_script<Camera>();
-    camera->set_position({0.0f, 2.2f, -7.0f});
-    camera->set_rotation(glm::quat(glm::radians(glm::vec3(12.0f, 0.0f, 0.0f))));
-
-    SceneNode* stand = scene.create_node("car_stand");
-    auto* disc = stand->add_script<MeshRenderer>();
-    disc->shape = MeshShape::Cylinder;
-    disc->size = {5.0f, 0.3f, 5.0f};
-    auto paint = std::make_shared<Material>("stand");
-    paint->set_color({0.35f, 0.38f, 0.45f, 1.0f});
-    disc->set_shared_material(paint);
-    auto* spin = stand->add_script<rotate>();
-    spin->speed = 0.4f;
-    return camera;
-}
 
 Button* menu_button(SceneNode* column, const std::string& name, float y, const TextKey& label,
                     Color colour, main_menu_1& menu, const char* handler) {
@@ -113,18 +96,6 @@ SceneNode* build_mode_panel(SceneNode* canvas, main_menu_1& menu) {
     return panel;
 }
 
-SceneNode* build_nec_panel(SceneNode* canvas) {
-    SceneNode* panel = menu_panel(canvas, "nec_panel", palette::dim);
-    panel->set_tag("nec");
-    auto* nec = panel->add_script<nec_selection>();
-    SceneNode* card = menu_card(panel, "not_enough_coins"_key, {760, 400});
-    ui_text(card, "nec_note", anchor::centre, {0, 10}, {680, 100}, "earn_more_coins"_key, 32.0f);
-    Button* ok = ui_button(card, "nec_ok", anchor::bottom, {0, 36}, {260, 80}, "ok"_key,
-                           palette::good, nec, "ok_pressed");
-    panel_keys(panel, ok, ok);
-    return panel;
-}
-
 SceneNode* build_exit_panel(SceneNode* canvas, main_menu_1& menu) {
     SceneNode* panel = menu_panel(canvas, "exitPanel", palette::dim);
     SceneNode* card = menu_card(panel, "exit_question"_key, {760, 380});
@@ -176,7 +147,6 @@ void wire_level_list_backs(const LevelLists& lists, main_menu_1& menu) {
 
 void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     add_language_manager(scene);
-    SceneNode* camera = build_car_stand(scene);
     SceneNode* canvas = scene.create_node("main_menu_canvas");
     canvas->add_script<Canvas>();
     auto* menu = canvas->add_script<main_menu_1>();
@@ -185,7 +155,10 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     menu->main_menu_panel = build_main_panel(canvas, *menu);
     menu->adv_panel = ui_fill(canvas, "adv_panel");  // room for an offer; empty on the desktop
     menu->mode_selection_panel = build_mode_panel(canvas, *menu);
-    menu->character_Selection = build_placeholder_garage_panel(canvas, *menu);
+    const GaragePanel garage = build_garage_panel(canvas, scene, content);
+    menu->character_Selection = garage.panel;
+    garage.garage->main_menu = menu->main_menu_panel;
+    garage.garage->level_Selection_Panel = menu->mode_selection_panel;
     const LevelLists lists = build_level_lists(canvas, content, menu);
     menu->simple_level_selection_panel = lists.simple;
     menu->ramp_level_selection_panel = lists.ramp;
@@ -193,8 +166,11 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     wire_level_list_backs(lists, *menu);
     build_settings_panel(canvas, *menu);
     build_control_type_panel(canvas, *menu);
-    menu->store_penel_play = build_placeholder_store_panel(canvas, *menu);
-    menu->nec_panel = build_nec_panel(canvas);
+    // The notice lies above the store: a purchase that falls short opens it over the store.
+    menu->store_penel_play = build_store_panel(canvas, nullptr, false);
+    menu->nec_panel = build_not_enough_coins_panel(canvas, garage.panel);
+    menu->store_penel_play->get_script<store_selection>()->not_enough_coinobj = menu->nec_panel;
+    garage.garage->not_enough_coinobj = menu->nec_panel;
     menu->spinPanel = build_placeholder_spin_panel(canvas, *menu);
     menu->languages_panel = build_placeholder_language_panel(canvas, *menu);
     menu->exitPanel = build_exit_panel(canvas, *menu);
@@ -205,7 +181,7 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     menu->loading_panel = build_loading_screen(scene);
 
     // The button sounds answer on the main camera's node; the menu's music loops under it all.
-    add_button_sounds(*camera, content.sounds);
+    add_button_sounds(garage.camera->node(), content.sounds);
     if (content.sounds.menu_music) build_music_node(scene, "menu_music", content.sounds.menu_music);
 }
 

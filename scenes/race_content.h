@@ -5,12 +5,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/render/color.h"
 #include "engine/render/material.h"
 #include "engine/template.h"
+#include "engine/vehicle/car_handling.h"
 #include "race/level_scripts.h"
 
 namespace vk {
@@ -41,9 +43,20 @@ struct RaceSounds {
     AudioClipPtr click, start_game, career, buy, back, pause, exit, level_click, whoosh;
 };
 
+// A car as the garage shows it: its card's words and numbers, and its model for the stand (the
+// race's look of the car, without the race's scripts).
+struct GarageCar {
+    bool present = false;  // false: no file (or a refused one) gave this number a car
+    std::string name;
+    int price = 0;  // coins
+    CarHandling handling;
+    Template model;
+};
+
 struct RaceContent {
     std::array<std::vector<Template>, 4> levels;  // by mode 1..3, then level number; entry 0 empty
     std::vector<Template> players;                // by car number; entry 0 empty
+    std::vector<GarageCar> garage_cars;           // by car number, as players; entry 0 empty
     std::vector<RaceEnvironment> environments;    // by environment number; entry 0 empty
     RaceSounds sounds;                            // none in tests: a silent game
 };

@@ -172,6 +172,7 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
 
     const int last_car = content.cars.empty() ? 0 : content.cars.rbegin()->first;
     race.players.assign(last_car + 1, Template{});
+    race.garage_cars.assign(last_car + 1, GarageCar{});
     for (const auto& [number, data] : content.cars) {
         const CarData& car = data;
         race.players[number] =
@@ -179,6 +180,10 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                 build_car_model(root, car);
                 if (hum) root.add_script<car_engine_sound>()->hum = hum;
             });
+        race.garage_cars[number] =
+            GarageCar{true, car.name, car.price, car.handling,
+                      Template{"stand_car_" + std::to_string(number),
+                               [car](SceneNode& root) { build_car_model(root, car); }}};
     }
 
     const int last_env = content.environments.empty() ? 0 : content.environments.rbegin()->first;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/store.h"
+#include "economy/store_selection.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -26,6 +27,7 @@
 #include "scenes/loading_screen.h"
 #include "scenes/race_keys.h"
 #include "scenes/sound_nodes.h"
+#include "scenes/store_panel.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
 
@@ -161,6 +163,32 @@ SceneNode* card(SceneNode* panel, const TextKey& title, glm::vec2 size, Color ti
     return &box->node();
 }
 
+// Medic kits and air strikes, each with the count owned; with none left the store opens.
+void build_item_buttons(SceneNode* hud, InGameGUI& gui) {
+    struct Item {
+        const char* name;
+        const char* caption;  // a text key
+        const char* handler;
+        show_values::value_type count;
+        float y;
+    };
+    const Item items[] = {
+        {"medic_kit_button", "medic_kit", "medi_kit_pressed", show_values::value_type::medic, -110},
+        {"air_strike_button", "air_strike", "air_strike_pressed",
+         show_values::value_type::airstrike, -186}};
+    for (const Item& item : items) {
+        Button* button = ui_button(hud, item.name, anchor::top_left, {24, item.y}, {200, 64}, "",
+                                   palette::quiet, &gui, item.handler);
+        ui_text(&button->node(), "caption", anchor::left, {12, 0}, {140, 64}, TextKey{item.caption},
+                22.0f, TextAlign::MiddleLeft);
+        ui_text(&button->node(), "count", anchor::right, {-12, 0}, {50, 64}, "0", 30.0f,
+                TextAlign::MiddleRight, palette::gold)
+            ->node()
+            .add_script<show_values>()
+            ->type = item.count;
+    }
+}
+
 // Returns the pause button.
 Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     SceneNode* hud = ui_fill(canvas, "hud");
@@ -186,6 +214,8 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
                               palette::button, &gui, "paused_btn_pressed");
     gui.ResetCarPosBtn = ui_button(hud, "ResetCarPosBtn", anchor::top_right, {-116, -16}, {120, 64},
                                    "reset"_key, palette::warn, &starter, "Reset_Player_Car");
+
+    build_item_buttons(hud, gui);
 
     Image* air = ui_panel(hud, "AirTime_Panel", anchor::top, {0, -100}, {460, 110}, palette::dim);
     gui.AirTime_Panel = &air->node();
@@ -368,23 +398,10 @@ void build_small_panels(SceneNode* canvas, InGameGUI& gui) {
                                    gui, "close_notification_reward");
     owns_keys(note, thanks, thanks);
 
-    SceneNode* shop = full_panel(canvas, "store_panel", palette::dim);
-    gui.store_panel = shop;
-    SceneNode* shop_box = card(shop, "store"_key, {600, 360}, palette::text);
-    ui_text(shop_box, "store_soon", anchor::centre, {0, 20}, {500, 60}, "items_arrive_soon"_key,
-            30.0f);
-    auto* shop_closer = shop->add_script<nec_selection>();
-    Button* shop_close = ui_button(shop_box, "close_button", anchor::centre, {0, -110}, {220, 66},
-                                   "close"_key, palette::button, shop_closer, "ok_pressed");
-    owns_keys(shop, shop_close, shop_close);
-
-    SceneNode* short_of_coins = full_panel(canvas, "not_enough_coins_panel", palette::dim);
-    gui.not_enough_coins_panel = short_of_coins;
-    SceneNode* nec_box = card(short_of_coins, "not_enough_coins"_key, {640, 320}, palette::bad);
-    auto* nec = short_of_coins->add_script<nec_selection>();
-    Button* nec_ok = ui_button(nec_box, "ok_button", anchor::centre, {0, -80}, {220, 66}, "ok"_key,
-                               palette::button, nec, "ok_pressed");
-    owns_keys(short_of_coins, nec_ok, nec_ok);
+    // The notice goes above the store: a purchase that falls short opens it over the store.
+    gui.store_panel = build_store_panel(canvas, nullptr, true);
+    gui.not_enough_coins_panel = build_not_enough_coins_panel(canvas, nullptr);
+    gui.store_panel->get_script<store_selection>()->not_enough_coinobj = gui.not_enough_coins_panel;
 }
 
 SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
@@ -422,6 +439,9 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     auto* gui = gui_node->add_script<InGameGUI>();
     gui_node->add_script<GameManager>();
     gui_node->add_script<store>()->is_game_play = true;
+    SceneNode* items = scene.create_node("store_item_controller");
+    items->add_script<store_item_controller>();
+    gui->store_controller = items;
     auto* sounds = gui_node->add_script<AudioSourcesCollector>();
     gui->audio_Collector = gui_node;
 

@@ -7,6 +7,7 @@
 #include "race/air_stunt.h"
 #include "race/car_status.h"
 #include "race/checkpoints.h"
+#include "race/medic_kit.h"
 #include "race/ramp_sensors.h"
 #include "scenes/race_content.h"
 
@@ -54,7 +55,9 @@ Template race_car_template(std::string name, std::function<void(SceneNode& root)
                         auto* status = root.add_script<CarStatus>();
 
                         // Marks the player's car for the scripts that look for "Player".
-                        root.create_child("player_marker")->set_tag("Player");
+                        SceneNode* marker = root.create_child("player_marker");
+                        marker->set_tag("Player");
+                        marker->add_script<medic_kit>();
 
                         SceneNode* camera = root.create_child("StartingCutscene");
                         camera->set_local_position({0, 3, -8});

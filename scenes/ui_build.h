@@ -22,6 +22,8 @@ namespace anchor {
 inline constexpr glm::vec2 centre{0.5f, 0.5f};
 inline constexpr glm::vec2 top{0.5f, 1.0f};
 inline constexpr glm::vec2 bottom{0.5f, 0.0f};
+inline constexpr glm::vec2 left{0.0f, 0.5f};
+inline constexpr glm::vec2 right{1.0f, 0.5f};
 inline constexpr glm::vec2 top_left{0.0f, 1.0f};
 inline constexpr glm::vec2 top_right{1.0f, 1.0f};
 inline constexpr glm::vec2 bottom_left{0.0f, 0.0f};

@@ -71,6 +71,18 @@ TEST_F(AppBinary, LevelListsStartOnlyOpenLevels) {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
 }
 
+// The garage and the store through the menu, on to a race with what was bought.
+TEST_F(AppBinary, GarageAndStoreFlowsPlayThrough) {
+    for (const char* flow : {"garage_buy.flow", "store_items.flow"}) {
+        fs::remove(prefs());
+        ProgramRun result = run_flow(flow);
+        EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
+        EXPECT_NE(result.out.find(std::string(flow) + ": passed"), std::string::npos)
+            << flow << "\n"
+            << result.out;
+    }
+}
+
 TEST_F(AppBinary, RaceCommandPrintsTheOutcomeTheCoinsAndTheUnlock) {
     const std::vector<std::string> race{"--headless", "--fixed-step", "--prefs",
                                         prefs(),      "--race",       "2",

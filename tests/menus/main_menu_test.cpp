@@ -187,7 +187,7 @@ TEST_F(MainMenuTest, QuitAsksThePlatformToEndAndTheStoreRemembersWhereItWasOpene
     prefs.set_int(keys::language_selected, 1);
     main_menu_1& menu = open_menu();
     menu.store_open();
-    EXPECT_TRUE(shown("store_penel_play"));
+    EXPECT_TRUE(shown("store_panel"));
     EXPECT_FALSE(shown("main_menu_panel"));
     send_message(engine.find_with_tag("store"), "back_pressed");
     EXPECT_TRUE(shown("main_menu_panel"));

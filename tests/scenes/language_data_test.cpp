@@ -80,7 +80,7 @@ struct SceneTexts : RaceFixture {
     void check_scene() {
         const std::set<std::string> english = keys_of(shipped_table(1));
         // Names and symbols, not words of any language.
-        const std::set<std::string> not_words = {"VORRAKIN", "II"};
+        const std::set<std::string> not_words = {"VORRAKIN", "II", "\u00D71", "\u00D75"};
         std::vector<const Text*> texts;
         Scene& scene = engine.active_scene();
         for (size_t i = 0; i < scene.root_count(); ++i)

@@ -1,0 +1,17 @@
+// medic_kit: on the player car's "Player" marker; a medic kit from the race's item button mends
+// the car's dents.
+#pragma once
+
+#include "engine/script.h"
+
+namespace vk {
+
+class medic_kit : public Script {
+public:
+    static const HandlerTable& handler_table();
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    void use_medic_kit();
+};
+
+}  // namespace vk

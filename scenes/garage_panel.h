@@ -1,0 +1,22 @@
+// The main menu's garage: the car cards on a panel of the menu's canvas, and in the scene the
+// stand with every car's model, a light and the menu's camera circling the stand.
+#pragma once
+
+namespace vk {
+
+class Camera;
+class Scene;
+class SceneNode;
+class weapon_selection;
+struct RaceContent;
+
+struct GaragePanel {
+    SceneNode* panel = nullptr;          // the garage panel (`character_Selection`), hidden
+    weapon_selection* garage = nullptr;  // its script; the menu fills main_menu and the level list
+    SceneNode* stand = nullptr;          // tagged "selection_cars": the models' stand
+    Camera* camera = nullptr;            // the menu's main camera
+};
+
+GaragePanel build_garage_panel(SceneNode* canvas, Scene& scene, const RaceContent& content);
+
+}  // namespace vk
