@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/services/text_shaper.h"
 #include "engine/ui/set_language.h"
+#include "menus/langauge_changer_ui_text.h"
 #include "menus/language_changer_manager.h"
 #include "menus/language_selection.h"
 #include "menus/set_lang_sprite.h"
@@ -18,9 +19,15 @@ namespace {
 // Each language's name as its speakers write it: the same in every language.
 const char* const kOwnNames[] = {"", "ENGLISH", "ESPAÑOL", "FRANÇAIS", "DEUTSCH", "العربية"};
 
+// Loads the new table, then gives every text on screen its new words at once: a player who picks
+// a language expects the whole screen to follow, not only the panels opened after.
 void reload_tables() {
-    if (Language_Changer_Manager* manager = Language_Changer_Manager::Instance())
-        manager->language_has_been_changed();
+    Language_Changer_Manager* manager = Language_Changer_Manager::Instance();
+    if (!manager) return;
+    manager->language_has_been_changed();
+    for (Langauge_Changer_UI_Text* text :
+         manager->engine().find_scripts<Langauge_Changer_UI_Text>())
+        if (text->node().active_in_hierarchy()) text->on_activate();
 }
 
 // The carousel's scene events: touches go to its swipe every frame the panel shows, and every step

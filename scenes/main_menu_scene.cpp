@@ -17,6 +17,7 @@
 #include "race_ui/show_values.h"
 #include "scenes/garage_panel.h"
 #include "scenes/language_manager.h"
+#include "scenes/language_panel.h"
 #include "scenes/level_lists.h"
 #include "scenes/loading_screen.h"
 #include "scenes/menu_keys.h"
@@ -172,7 +173,7 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     menu->store_penel_play->get_script<store_selection>()->not_enough_coinobj = menu->nec_panel;
     garage.garage->not_enough_coinobj = menu->nec_panel;
     menu->spinPanel = build_placeholder_spin_panel(canvas, *menu);
-    menu->languages_panel = build_placeholder_language_panel(canvas, *menu);
+    menu->languages_panel = build_language_panel(canvas, *menu);
     menu->exitPanel = build_exit_panel(canvas, *menu);
     menu->notification_panel = build_notification_panel(canvas, *menu);
     build_header(canvas);

@@ -41,25 +41,6 @@ const Color kSeeThrough{0.0f, 0.0f, 0.0f, 0.0f};
 
 }  // namespace
 
-SceneNode* build_placeholder_language_panel(SceneNode* canvas, main_menu_1& menu) {
-    SceneNode* panel = menu_panel(canvas, "languages_panel", {0.06f, 0.09f, 0.18f, 1.0f});
-    SceneNode* card = menu_card(panel, "language"_key, {760, 640});
-    const char* const kLanguages[] = {"lang_english", "lang_spanish", "lang_french", "lang_german",
-                                      "lang_arabic"};
-    Button* first = nullptr;
-    for (int language = 1; language <= 5; ++language) {
-        Button* button = ui_button(card, "language_" + std::to_string(language), anchor::top,
-                                   {0, -110.0f - (language - 1) * 84.0f}, {420, 70},
-                                   TextKey{kLanguages[language - 1]}, palette::button, &menu,
-                                   "language_selection_panel", language);
-        if (!first) first = button;
-    }
-    Button* back = ui_button(card, "language_back", anchor::bottom, {0, 30}, {260, 64}, "back"_key,
-                             palette::quiet, &menu, "Language_has_been_change");
-    panel_keys(panel, first, back);
-    return panel;
-}
-
 SceneNode* build_placeholder_spin_panel(SceneNode* canvas, main_menu_1& menu) {
     SceneNode* panel = menu_panel(canvas, "spinPanel", palette::dim);
     auto* wheel = panel->add_script<spin_wheel_stand_in>();

@@ -14,6 +14,7 @@
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
 #include "scenes/language_manager.h"
+#include "scenes/ui_build.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -29,6 +30,7 @@ struct LanguageCarousel : ::testing::Test {
             SceneNode* canvas = scene.create_node("canvas");
             canvas->add_script<Canvas>();
             carousel = build_language_carousel(canvas);
+            header = ui_text(canvas, "header", anchor::top, {0, 0}, {200, 40}, "coins"_key, 20.0f);
         });
         engine.load_scene("panel");
         engine.run_frame();
@@ -44,6 +46,7 @@ struct LanguageCarousel : ::testing::Test {
     FribidiShaper shaper;
     Engine engine{{.fixed_step = true}};
     language_selection* carousel = nullptr;
+    Text* header = nullptr;  // a text that stays on screen while the language changes
 };
 
 TEST_F(LanguageCarousel, ArrowsSaveTheLanguageAndLoadItsTable) {
@@ -59,6 +62,15 @@ TEST_F(LanguageCarousel, ArrowsSaveTheLanguageAndLoadItsTable) {
     button("prev_language_button")->click();
     EXPECT_EQ(prefs.get_int(keys::language_selected), 5);
     EXPECT_EQ(manager->GetText("play"), shaper.shape_right_to_left("العب"));
+}
+
+// The texts already on screen follow at once, not only the panels opened after.
+TEST_F(LanguageCarousel, TheTextsOnScreenFollowAtOnce) {
+    EXPECT_EQ(header->text, "COINS");
+    button("next_language_button")->click();
+    EXPECT_EQ(header->text, "MONEDAS");
+    button("next_language_button")->click();
+    EXPECT_EQ(header->text, "PI\u00C8CES");
 }
 
 TEST_F(LanguageCarousel, ASwipeAlsoLoadsTheNewTable) {

@@ -88,6 +88,12 @@ struct SceneTexts : RaceFixture {
         ASSERT_FALSE(texts.empty());
         for (const Text* text : texts) {
             const std::string path = text->node().name();
+            // The language carousel names each language as its speakers write it, in every
+            // language.
+            bool in_carousel = false;
+            for (const SceneNode* up = &text->node(); up; up = up->parent())
+                in_carousel = in_carousel || up->name() == "language_selection";
+            if (in_carousel) continue;
             if (!text->node().get_script<Langauge_Changer_UI_Text>()) {
                 EXPECT_TRUE(!has_letters(text->text) || not_words.count(text->text))
                     << path << " shows \"" << text->text << "\" from code";
