@@ -100,6 +100,7 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<PhysicsObject*, PhysicsObject*>, uint64_t> recent_touches;
     uint64_t step_count = 0;
     static constexpr uint64_t kSeparatedSteps = 5;
+    static constexpr float kWakeReach = 0.1f;  // metres around a changed object: resting contacts
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -110,6 +111,9 @@ struct PhysicsWorld::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setInternalTickCallback(&Impl::before_substep, this, true);
         world.setInternalTickCallback(&Impl::after_substep, this, false);
+        // Only what moved gets its bounding box refreshed: scenery stays put unless a script
+        // moves it, and sync_before_step refreshes it then.
+        world.setForceUpdateAllAabbs(false);
         layers_version = PhysicsLayers::version();
     }
 
@@ -123,6 +127,7 @@ struct PhysicsWorld::Impl {
     void collect_contacts();
     void collect_sensor_contacts();
     void forget(PhysicsObject* object);
+    void wake_bodies_near(const btCollisionObject& object);
     void destroy_object(PhysicsObject* object);
     bool body_is_awake(const RigidBody* body) const {
         return body && std::find(bodies.begin(), bodies.end(), body) != bodies.end();
@@ -212,12 +217,38 @@ void PhysicsWorld::Impl::collect_sensor_contacts() {
         SceneNode* node = object->node.get();
         if (!node || !node->active_in_hierarchy()) continue;
         object->object->setWorldTransform(node_transform(*node) * object->body_offset);
+        world.updateSingleAabb(object->object.get());  // so the next step's bodies meet it here
         SensorOverlaps overlaps(*object);
         world.contactTest(object->object.get(), overlaps);
         for (PhysicsObject* other : overlaps.found)
             if (SceneNode* other_node = other->node.get())
                 step_triggers.insert({object.get(), other, other_node});
     }
+}
+
+namespace {
+struct WakeSleepers : btBroadphaseAabbCallback {
+    explicit WakeSleepers(const btCollisionObject& cause) : cause(cause) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == &cause) return true;
+        if (auto* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject())
+            body->activate(true);
+        return true;
+    }
+    const btCollisionObject& cause;
+};
+}  // namespace
+
+// Bullet wakes a sleeping body when something moving touches it. Scenery that appears, jumps or
+// goes away does not move in Bullet's eyes, so the bodies around it are woken here: a cone on a
+// floor that vanishes falls, and a zone placed over a resting body notices it.
+void PhysicsWorld::Impl::wake_bodies_near(const btCollisionObject& object) {
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+    WakeSleepers wake(object);
+    broadphase.aabbTest(low - reach, high + reach, wake);
 }
 
 void PhysicsWorld::Impl::forget(PhysicsObject* object) {
@@ -252,15 +283,18 @@ void PhysicsWorld::Impl::sync_before_step() {
         if (!object->in_world) continue;
         SceneNode* node = object->node.get();
         if (!node || node->transform_version() == object->synced_version) continue;
-        // A script moved the node: the body or shape jumps there.
+        // A script moved the node: the body or shape jumps there, and what rested on it or
+        // stands where it lands wakes up.
+        wake_bodies_near(*object->object);
         btTransform transform = node_transform(*node) * object->body_offset;
         object->object->setWorldTransform(transform);
         if (auto* body = btRigidBody::upcast(object->object.get())) {
             body->setInterpolationWorldTransform(transform);
             if (body->getMotionState()) body->getMotionState()->setWorldTransform(transform);
-            body->activate(true);
+            body->activate();  // a kinematic body stays asleep: it only goes where it is put
         }
         world.updateSingleAabb(object->object.get());
+        wake_bodies_near(*object->object);
         object->synced_version = node->transform_version();
     }
 }
@@ -270,6 +304,10 @@ void PhysicsWorld::Impl::sync_after_step() {
         if (!object->in_world || object->kind != PhysicsObject::Kind::Body) continue;
         auto* body = btRigidBody::upcast(object->object.get());
         if (!body || body->isStaticOrKinematicObject()) continue;
+        // A sleeping body has not moved since the step it fell asleep in, which was synced.
+        const bool awake = body->isActive();
+        if (!awake && !object->awake_at_last_sync) continue;
+        object->awake_at_last_sync = awake;
         SceneNode* node = object->node.get();
         if (!node) continue;
         const btTransform transform = body->getWorldTransform() * object->body_offset.inverse();
@@ -456,6 +494,9 @@ void PhysicsWorld::set_gravity(glm::vec3 gravity) {
         Log::error("world gravity must be finite");
         return;
     }
+    // Bullet hands the new pull to awake bodies only: wake the resting ones first.
+    for (auto& object : impl_->objects)
+        if (auto* body = btRigidBody::upcast(object->object.get())) body->activate();
     impl_->world.setGravity(to_bt(gravity));
     for (auto& object : impl_->objects)
         if (object->body && !object->body->use_gravity)
@@ -555,7 +596,6 @@ void PhysicsWorld::build(RigidBody& body) {
     if (body.is_kinematic)
         rigid->setCollisionFlags(rigid->getCollisionFlags() |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
-    rigid->setActivationState(DISABLE_DEACTIVATION);  // cars must never fall asleep mid-race
     rigid->setUserPointer(object.get());
     // Fast cars: sweep a sphere so they do not tunnel through thin ramps.
     if (dynamic) {
@@ -579,6 +619,10 @@ void PhysicsWorld::build(RigidBody& body) {
     if (dynamic) {
         bt_body->setLinearVelocity(to_bt(body.pending_velocity_));
         bt_body->setAngularVelocity(to_bt(body.pending_angular_velocity_));
+    } else {
+        // Kinematic and massless bodies move only where scripts put them, like scenery: asleep
+        // (Bullet never sends them to sleep itself), and bodies around them woken when they jump.
+        bt_body->forceActivationState(ISLAND_SLEEPING);
     }
 }
 
@@ -626,12 +670,16 @@ void PhysicsWorld::build(Collider& collider) {
     else
         bt_object->setCollisionFlags(bt_object->getCollisionFlags() |
                                      btCollisionObject::CF_STATIC_OBJECT);
+    // Scenery and zones are asleep, as Bullet keeps its static bodies: no bounding box refresh
+    // each sub-step, and a resting body next to them costs nothing until something wakes it.
+    bt_object->setActivationState(ISLAND_SLEEPING);
     bt_object->setUserPointer(object.get());
     object->shapes.push_back(std::move(shape));
     object->object = std::move(bt_object);
     impl_->world.addCollisionObject(object->object.get(), btBroadphaseProxy::DefaultFilter,
                                     btBroadphaseProxy::AllFilter);
     object->in_world = true;
+    impl_->wake_bodies_near(*object->object);  // a zone or floor that appears under a sleeper
     object->synced_version = collider.node().transform_version();
     collider.object_ = object.get();
     impl_->objects.push_back(std::move(object));
@@ -648,6 +696,7 @@ void PhysicsWorld::unbuild(Collider& collider) {
 
 void PhysicsWorld::Impl::destroy_object(PhysicsObject* object) {
     if (object->in_world) {
+        wake_bodies_near(*object->object);  // what rested on it falls
         if (auto* body = btRigidBody::upcast(object->object.get()))
             world.removeRigidBody(body);
         else
@@ -749,6 +798,7 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_dist
     const float reach = std::min(max_distance, 1.0e5f);
     const btVector3 from = to_bt(origin), to = to_bt(origin + unit * reach);
     refresh();
+    impl_->sync_before_step();  // what a script moved since the last step is found where it is
     MaskedClosestRay callback(from, to, mask, hit_triggers);
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;

@@ -45,6 +45,9 @@ public:
     void set_kinematic(bool kinematic);
     void set_constraints(AxisLocks position, AxisLocks rotation);
     void wake_up();
+    // At rest long enough that physics left it alone: it wakes when something hits it or a
+    // script moves, pushes or changes it.
+    bool is_sleeping() const;
 
     // The shape must be rebuilt (a collider below it woke or slept, or a field changed).
     void mark_shape_dirty() { shape_dirty_ = true; }
