@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/exact_box.h"
 #include "engine/physics/exact_ray.h"
 #include "engine/physics/physics_object.h"
 #include "engine/physics/rigid_body.h"
@@ -126,6 +127,7 @@ struct PhysicsWorld::Impl {
     void remember_velocities();
     void collect_contacts();
     void collect_sensor_contacts();
+    bool sensor_overlaps(PhysicsObject& sensor, PhysicsObject& other);
     void forget(PhysicsObject* object);
     void wake_bodies_near(const btCollisionObject& object);
     void destroy_object(PhysicsObject* object);
@@ -181,34 +183,61 @@ void PhysicsWorld::Impl::collect_contacts() {
 }
 
 namespace {
-// Everything a sensor overlaps, not just touches within the margin.
-struct SensorOverlaps : btCollisionWorld::ContactResultCallback {
-    explicit SensorOverlaps(PhysicsObject& sensor) : sensor(sensor) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+// What a sensor may notice: scenery and zones on layers that meet its own. A body is met through
+// the ordinary trigger contacts; the sensor adds the rest.
+bool sensor_may_notice(const PhysicsObject& sensor, const PhysicsObject* other) {
+    if (!other || other == &sensor || !other->in_world) return false;
+    if (sensor.owner_body && other->owner_body == sensor.owner_body) return false;
+    if (other->kind == PhysicsObject::Kind::Body) return false;
+    return PhysicsLayers::collide(sensor.layer(), other->layer());
+}
+
+// The scenery and zones whose boxes reach into the sensor's bounding box: the few near the car.
+struct SensorCandidates : btBroadphaseAabbCallback {
+    explicit SensorCandidates(const PhysicsObject& sensor) : sensor(sensor) {}
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* other = static_cast<PhysicsObject*>(object->getUserPointer());
-        if (!other || other == &sensor || !other->in_world) return false;
-        if (sensor.owner_body && other->owner_body == sensor.owner_body) return false;
-        // A body is met through the ordinary trigger contacts; the sensor adds the rest.
-        if (other->kind == PhysicsObject::Kind::Body) return false;
-        return PhysicsLayers::collide(sensor.layer(), other->layer());
+        if (sensor_may_notice(sensor, other)) found.push_back(other);
+        return true;
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (point.getDistance() > 0.0f) return 0;
-        const btCollisionObject* mine = a->getCollisionObject();
-        const btCollisionObject* theirs = b->getCollisionObject();
-        if (mine->getUserPointer() != &sensor) std::swap(mine, theirs);
-        found.insert(static_cast<PhysicsObject*>(theirs->getUserPointer()));
+    const PhysicsObject& sensor;
+    std::vector<PhysicsObject*> found;
+};
+
+// Bullet's test for a pair that is not two boxes: really overlapping, not just within the margin.
+struct PairOverlaps : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0.0f) overlapping = true;
         return 0;
     }
-    PhysicsObject& sensor;
-    std::set<PhysicsObject*> found;
+    bool overlapping = false;
 };
+
+const btBoxShape* box_of(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape)
+                                                        : nullptr;
+}
 }  // namespace
 
+bool PhysicsWorld::Impl::sensor_overlaps(PhysicsObject& sensor, PhysicsObject& other) {
+    btCollisionObject& mine = *sensor.object;
+    btCollisionObject& theirs = *other.object;
+    const btBoxShape* my_box = box_of(mine);
+    const btBoxShape* their_box = box_of(theirs);
+    if (my_box && their_box)
+        return boxes_overlap(mine.getWorldTransform(), my_box->getHalfExtentsWithMargin(),
+                             theirs.getWorldTransform(), their_box->getHalfExtentsWithMargin());
+    PairOverlaps pair;
+    world.contactPairTest(&mine, &theirs, pair);
+    return pair.overlapping;
+}
+
 // A trigger riding on a body is a sensor: besides bodies it notices scenery and other triggers
-// (the road under a car, the zones it drives through). Tested once a step, where the body ended.
+// (the road under a car, the zones it drives through). Tested once a step, where the body ended,
+// against the few objects the broadphase finds near it.
 void PhysicsWorld::Impl::collect_sensor_contacts() {
     for (auto& object : objects) {
         if (object->kind != PhysicsObject::Kind::Trigger || !object->owner_body ||
@@ -216,13 +245,17 @@ void PhysicsWorld::Impl::collect_sensor_contacts() {
             continue;
         SceneNode* node = object->node.get();
         if (!node || !node->active_in_hierarchy()) continue;
-        object->object->setWorldTransform(node_transform(*node) * object->body_offset);
-        world.updateSingleAabb(object->object.get());  // so the next step's bodies meet it here
-        SensorOverlaps overlaps(*object);
-        world.contactTest(object->object.get(), overlaps);
-        for (PhysicsObject* other : overlaps.found)
+        btCollisionObject& sensor = *object->object;
+        sensor.setWorldTransform(node_transform(*node) * object->body_offset);
+        world.updateSingleAabb(&sensor);  // so the next step's bodies meet it here
+        btVector3 low, high;
+        sensor.getCollisionShape()->getAabb(sensor.getWorldTransform(), low, high);
+        SensorCandidates near(*object);
+        broadphase.aabbTest(low, high, near);
+        for (PhysicsObject* other : near.found)
             if (SceneNode* other_node = other->node.get())
-                step_triggers.insert({object.get(), other, other_node});
+                if (sensor_overlaps(*object, *other))
+                    step_triggers.insert({object.get(), other, other_node});
     }
 }
 
