@@ -78,13 +78,30 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet predicts every body's motion each sub-step, asleep or not; a sleeping body does not move,
+// so this world skips it.
+class GameDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar step) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(step);
+            body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct PhysicsWorld::Impl {
     Scene* scene = nullptr;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    GameDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
     uint64_t layers_version = 0;
 
