@@ -76,6 +76,7 @@ void BM_RaceFrameWithAutopilot(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    state.counters["scripts"] = static_cast<double>(race.engine.script_count());
     state.counters["race_s_per_s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }

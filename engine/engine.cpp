@@ -67,6 +67,12 @@ void Engine::set_time_scale(float scale) {
 void Engine::register_script(Script* script) {
     script->registry_slot_ = scripts_.size();
     scripts_.push_back(script);
+    script_hooks_.push_back(kAllFrameHooks);
+}
+
+void Engine::skip_frame_hook(const Script& script, FrameHook hook) {
+    const size_t slot = script.registry_slot_;
+    if (slot < scripts_.size() && scripts_[slot] == &script) script_hooks_[slot] &= ~hook;
 }
 
 void Engine::unregister_script(Script* script) {
@@ -81,8 +87,16 @@ size_t Engine::script_count() const { return scripts_.size() - destroyed_script_
 
 void Engine::compact_scripts() {
     if (destroyed_script_slots_ == 0) return;
-    std::erase(scripts_, nullptr);
-    for (size_t i = 0; i < scripts_.size(); ++i) scripts_[i]->registry_slot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < scripts_.size(); ++i) {
+        if (!scripts_[i]) continue;
+        scripts_[kept] = scripts_[i];
+        script_hooks_[kept] = script_hooks_[i];
+        scripts_[kept]->registry_slot_ = kept;
+        ++kept;
+    }
+    scripts_.resize(kept);
+    script_hooks_.resize(kept);
     destroyed_script_slots_ = 0;
 }
 
@@ -123,9 +137,9 @@ void Engine::step_frame(double real_seconds) {
     advance_async_load();
     start_new_scripts();
     run_physics_steps();
-    dispatch(&Script::every_frame);
+    dispatch(&Script::every_frame, kFrameHook);
     scheduler_.resume_due();
-    dispatch(&Script::after_every_frame);
+    dispatch(&Script::after_every_frame, kAfterFrameHook);
     if (render_hook_) render_hook_();
     scheduler_.resume_end_of_frame();
     flush_destroys();
@@ -134,10 +148,11 @@ void Engine::step_frame(double real_seconds) {
 }
 
 template <typename Hook>
-void Engine::dispatch(Hook hook) {
+void Engine::dispatch(Hook hook, FrameHook which) {
     // Scripts created during this walk wait for their before_first_frame next frame.
     const size_t count = scripts_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!(script_hooks_[i] & which)) continue;
         Script* script = scripts_[i];
         if (script && script->started_ && script->active_) (script->*hook)();
     }
@@ -169,7 +184,7 @@ void Engine::run_physics_steps() {
     time_.delta = static_cast<float>(Time::kPhysicsStep);
     time_.in_physics_step = true;
     for (uint64_t i = 0; i < steps; ++i) {
-        dispatch(&Script::every_physics_step);
+        dispatch(&Script::every_physics_step, kPhysicsStepHook);
         const float step = static_cast<float>(Time::kPhysicsStep);
         for (Scene* scene : {active_scene_.get(), kept_scene_.get()})
             if (scene->has_physics()) scene->physics().step(step);

@@ -126,8 +126,13 @@ private:
     void advance_async_load();
     void start_new_scripts();
     void run_physics_steps();
+    // The frame hooks a script may still need; a bit is cleared the first time the script's class
+    // turns out to leave that hook empty, so the walks skip it from then on.
+    enum FrameHook : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4 };
+    static constexpr uint8_t kAllFrameHooks = kPhysicsStepHook | kFrameHook | kAfterFrameHook;
+    void skip_frame_hook(const Script& script, FrameHook hook);
     template <typename Hook>
-    void dispatch(Hook hook);
+    void dispatch(Hook hook, FrameHook which);
     void flush_destroys();
     void run_destroy_hooks(SceneNode* node);
     void destroy_node_now(SceneNode* node);
@@ -156,6 +161,7 @@ private:
     std::unique_ptr<Scene> async_scene_;     // the prepared scene of async_load_
 
     std::vector<Script*> scripts_;           // creation order; nullptr where one was destroyed
+    std::vector<uint8_t> script_hooks_;      // FrameHook bits, by slot in scripts_
     size_t destroyed_script_slots_ = 0;
     std::vector<Ref<Script>> start_queue_;
     std::vector<Ref<SceneNode>> node_destroy_queue_;
