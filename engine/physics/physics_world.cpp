@@ -807,6 +807,18 @@ void PhysicsWorld::refresh() const {
         if (alone && !collider->object_) self->build(*collider);
         if (!alone && collider->object_) self->unbuild(*collider);
     }
+    // After the scenery around them: what is built next to a body wakes it.
+    for (RigidBody* body : impl_->bodies) {
+        if (!body->start_asleep || body->put_to_sleep_ || !body->object_) continue;
+        body->put_to_sleep_ = true;
+        auto* bt_body = btRigidBody::upcast(body->object_->object.get());
+        if (!bt_body || bt_body->isStaticOrKinematicObject()) continue;
+        bt_body->setLinearVelocity(btVector3(0, 0, 0));
+        bt_body->setAngularVelocity(btVector3(0, 0, 0));
+        bt_body->forceActivationState(ISLAND_SLEEPING);
+        // Bullet wakes a sleeper that has not been still for its full time on the next step.
+        bt_body->setDeactivationTime(gDeactivationTime);
+    }
     impl_->dirty = false;
 }
 

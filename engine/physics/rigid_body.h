@@ -29,6 +29,9 @@ public:
     AxisLocks freeze_position;
     AxisLocks freeze_rotation;
     glm::vec3 center_of_mass{0.0f};  // local offset of the centre of mass
+    // Placed at rest: asleep from the start, so it costs nothing until something touches, pushes
+    // or moves it. One placed in the air hangs there until then.
+    bool start_asleep = false;
 
     void on_activate() override;
     void on_deactivate() override;
@@ -60,6 +63,7 @@ private:
     PhysicsObject* object_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     bool shape_dirty_ = true;
+    bool put_to_sleep_ = false;  // start_asleep was applied once
     // Velocities asked for before the body is in a world.
     glm::vec3 pending_velocity_{0.0f};
     glm::vec3 pending_angular_velocity_{0.0f};

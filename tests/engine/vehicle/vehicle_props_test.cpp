@@ -45,5 +45,26 @@ TEST_F(VehicleProps, ACarDrivingIntoASleepingConeWakesItAndPushesItAlong) {
     EXPECT_GT(in_the_way->node().position().z - was.z, 3.0f);  // knocked ahead of the car
 }
 
+// A cone the level stands on the road sleeps from its first frame, the road built around it
+// notwithstanding, and the car still knocks it over.
+TEST_F(VehicleProps, AConePlacedAsleepStaysAsleepUntilTheCarHitsIt) {
+    VehicleController* c = car();
+    RigidBody* in_the_way = cone({0, 0.4f, 25});
+    in_the_way->start_asleep = true;
+    ground();
+    seconds(0.05);
+    ASSERT_TRUE(in_the_way->is_sleeping());
+    const glm::vec3 was = in_the_way->node().position();
+    seconds(1);
+    EXPECT_TRUE(in_the_way->is_sleeping());
+    EXPECT_EQ(in_the_way->node().position(), was);
+
+    c->switch_engine(true);
+    c->gas_input = 1;
+    ASSERT_TRUE(run_until(8, [&] { return c->node().position().z > 30; }));
+    seconds(0.2);
+    EXPECT_GT(in_the_way->node().position().z - was.z, 3.0f);
+}
+
 }  // namespace
 }  // namespace vk::test
