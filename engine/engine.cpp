@@ -67,12 +67,18 @@ void Engine::set_time_scale(float scale) {
 void Engine::register_script(Script* script) {
     script->registry_slot_ = scripts_.size();
     scripts_.push_back(script);
-    script_hooks_.push_back(kAllFrameHooks);
+    const auto known = empty_hooks_.find(typeid(*script));
+    script_hooks_.push_back(known == empty_hooks_.end() ? kAllFrameHooks
+                                                        : kAllFrameHooks & ~known->second);
 }
 
 void Engine::skip_frame_hook(const Script& script, FrameHook hook) {
-    const size_t slot = script.registry_slot_;
-    if (slot < scripts_.size() && scripts_[slot] == &script) script_hooks_[slot] &= ~hook;
+    const std::type_index type = typeid(script);
+    uint8_t& empty = empty_hooks_[type];
+    if (empty & hook) return;
+    empty |= hook;
+    for (size_t i = 0; i < scripts_.size(); ++i)
+        if (scripts_[i] && typeid(*scripts_[i]) == type) script_hooks_[i] &= ~hook;
 }
 
 void Engine::unregister_script(Script* script) {

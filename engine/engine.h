@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/random.h"
@@ -126,8 +128,9 @@ private:
     void advance_async_load();
     void start_new_scripts();
     void run_physics_steps();
-    // The frame hooks a script may still need; a bit is cleared the first time the script's class
-    // turns out to leave that hook empty, so the walks skip it from then on.
+    // The frame hooks a script may still need; a bit is cleared for every script of a class the
+    // first time that class turns out to leave the hook empty, so the walks skip them from then on
+    // (switched-off scripts included, which never run to find out for themselves).
     enum FrameHook : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4 };
     static constexpr uint8_t kAllFrameHooks = kPhysicsStepHook | kFrameHook | kAfterFrameHook;
     void skip_frame_hook(const Script& script, FrameHook hook);
@@ -162,6 +165,7 @@ private:
 
     std::vector<Script*> scripts_;           // creation order; nullptr where one was destroyed
     std::vector<uint8_t> script_hooks_;      // FrameHook bits, by slot in scripts_
+    std::unordered_map<std::type_index, uint8_t> empty_hooks_;  // by script class, FrameHook bits
     size_t destroyed_script_slots_ = 0;
     std::vector<Ref<Script>> start_queue_;
     std::vector<Ref<SceneNode>> node_destroy_queue_;
