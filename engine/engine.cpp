@@ -70,6 +70,7 @@ void Engine::register_script(Script* script) {
     const auto known = empty_hooks_.find(typeid(*script));
     script_hooks_.push_back(known == empty_hooks_.end() ? kAllFrameHooks
                                                         : kAllFrameHooks & ~known->second);
+    hook_slots_stale_ = true;
 }
 
 void Engine::skip_frame_hook(const Script& script, FrameHook hook) {
@@ -79,6 +80,16 @@ void Engine::skip_frame_hook(const Script& script, FrameHook hook) {
     empty |= hook;
     for (size_t i = 0; i < scripts_.size(); ++i)
         if (scripts_[i] && typeid(*scripts_[i]) == type) script_hooks_[i] &= ~hook;
+    hook_slots_stale_ = true;
+}
+
+void Engine::list_hook_slots() {
+    for (int h = 0; h < 3; ++h) {
+        hook_slots_[h].clear();
+        for (size_t i = 0; i < script_hooks_.size(); ++i)
+            if (script_hooks_[i] & (1 << h)) hook_slots_[h].push_back(static_cast<uint32_t>(i));
+    }
+    hook_slots_stale_ = false;
 }
 
 void Engine::unregister_script(Script* script) {
@@ -103,6 +114,7 @@ void Engine::compact_scripts() {
     }
     scripts_.resize(kept);
     script_hooks_.resize(kept);
+    hook_slots_stale_ = true;
     destroyed_script_slots_ = 0;
 }
 
@@ -157,11 +169,24 @@ template <typename Hook>
 void Engine::dispatch(Hook hook, FrameHook which) {
     // Scripts created during this walk wait for their before_first_frame next frame.
     const size_t count = scripts_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!(script_hooks_[i] & which)) continue;
+    auto visit = [&](size_t i) {
+        if (!(script_hooks_[i] & which)) return;
         Script* script = scripts_[i];
         if (script && script->started_ && script->active_) (script->*hook)();
+    };
+    if (hook_slots_stale_ && walking_ > 0) {
+        for (size_t i = 0; i < count; ++i)
+            visit(i);
+        return;
     }
+    if (hook_slots_stale_) list_hook_slots();
+    ++walking_;
+    const std::vector<uint32_t>& slots = hook_slots_[which == kPhysicsStepHook ? 0
+                                                     : which == kFrameHook     ? 1
+                                                                               : 2];
+    for (const uint32_t slot : slots)
+        visit(slot);
+    --walking_;
 }
 
 void Engine::start_new_scripts() {

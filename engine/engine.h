@@ -134,6 +134,7 @@ private:
     enum FrameHook : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4 };
     static constexpr uint8_t kAllFrameHooks = kPhysicsStepHook | kFrameHook | kAfterFrameHook;
     void skip_frame_hook(const Script& script, FrameHook hook);
+    void list_hook_slots();
     template <typename Hook>
     void dispatch(Hook hook, FrameHook which);
     void flush_destroys();
@@ -166,6 +167,11 @@ private:
     std::vector<Script*> scripts_;           // creation order; nullptr where one was destroyed
     std::vector<uint8_t> script_hooks_;      // FrameHook bits, by slot in scripts_
     std::unordered_map<std::type_index, uint8_t> empty_hooks_;  // by script class, FrameHook bits
+    // For each frame hook, the slots whose bit is set: the walks visit only these. Listed again at
+    // the start of a walk after the bits or the slots changed.
+    std::vector<uint32_t> hook_slots_[3];
+    bool hook_slots_stale_ = true;
+    int walking_ = 0;  // frame walks under way (one inside another lists nothing anew)
     size_t destroyed_script_slots_ = 0;
     std::vector<Ref<Script>> start_queue_;
     std::vector<Ref<SceneNode>> node_destroy_queue_;
