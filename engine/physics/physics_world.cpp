@@ -158,9 +158,11 @@ struct PhysicsWorld::Impl {
 };
 
 void PhysicsWorld::Impl::remember_velocities() {
-    for (auto& object : objects)
-        if (auto* body = btRigidBody::upcast(object->object.get()))
-            object->velocity_before = to_glm(body->getLinearVelocity());
+    // The bodies that can move; the rest keep a speed of zero.
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        if (auto* object = static_cast<PhysicsObject*>(moving[i]->getUserPointer()))
+            object->velocity_before = to_glm(moving[i]->getLinearVelocity());
 }
 
 void PhysicsWorld::Impl::collect_contacts() {
