@@ -9,8 +9,8 @@ namespace {
 class Receiver : public Script {
 public:
     static const HandlerTable& handler_table() {
-        static const HandlerTable table(
-            "Receiver", {handler<&Receiver::add>("add"), handler<&Receiver::ping>("ping")});
+        static const HandlerTable table("Receiver", {handler<&Receiver::add>("add"),
+                                                     handler<&Receiver::ping>("ping")});
         return table;
     }
     const HandlerTable& handlers() const override { return handler_table(); }
@@ -30,8 +30,7 @@ void BM_SendMessage(benchmark::State& state) {
     SceneNode* node = engine.create_node("target");
     node->add_script<Receiver>();
     node->add_script<Script>();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(send_message(node, "add", 1));
+    for (auto _ : state) benchmark::DoNotOptimize(send_message(node, "add", 1));
 }
 BENCHMARK(BM_SendMessage);
 
@@ -39,8 +38,7 @@ void BM_SendMessageNoReceiver(benchmark::State& state) {
     Engine engine({.fixed_step = true});
     SceneNode* node = engine.create_node("target");
     node->add_script<Receiver>();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(send_message(node, "nobody_answers"));
+    for (auto _ : state) benchmark::DoNotOptimize(send_message(node, "nobody_answers"));
 }
 BENCHMARK(BM_SendMessageNoReceiver);
 
@@ -68,10 +66,8 @@ void BM_RoutineResume(benchmark::State& state) {
     Engine engine({.fixed_step = true});
     const int count = static_cast<int>(state.range(0));
     auto* receiver = engine.create_node("r")->add_script<Receiver>();
-    for (int i = 0; i < count; ++i)
-        receiver->start_routine(receiver->tick_forever());
-    for (auto _ : state)
-        engine.run_frame();
+    for (int i = 0; i < count; ++i) receiver->start_routine(receiver->tick_forever());
+    for (auto _ : state) engine.run_frame();
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RoutineResume)->Arg(1)->Arg(1000);
@@ -81,8 +77,7 @@ void BM_SpawnDestroy(benchmark::State& state) {
     Template car{"car", [](SceneNode& root) {
                      root.set_tag("Player");
                      root.add_script<Receiver>();
-                     for (int i = 0; i < 4; ++i)
-                         root.create_child("wheel")->add_script<Script>();
+                     for (int i = 0; i < 4; ++i) root.create_child("wheel")->add_script<Script>();
                  }};
     for (auto _ : state) {
         SceneNode* node = engine.spawn(car, {0, 1, 0}, glm::quat(1, 0, 0, 0));

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 // A store in a fresh folder under /tmp holding the game's usual few dozen keys.
 class BenchStore {
-public:
+  public:
     BenchStore() {
         std::string pattern = (fs::temp_directory_path() / "vk_prefs_bench_XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
@@ -32,7 +32,7 @@ public:
     vk::PrefStore& store() { return *opened_.store; }
     bool persistent() const { return opened_.persistent; }
 
-private:
+  private:
     fs::path dir_;
     vk::OpenedPrefStore opened_;
 };
