@@ -78,6 +78,29 @@ void Engine::set_time_scale(float scale) {
 void Engine::register_script(Script* script) {
     script->registry_slot_ = scripts_.size();
     scripts_.push_back(script);
+    const auto known = empty_hooks_.find(typeid(*script));
+    script_hooks_.push_back(known == empty_hooks_.end() ? kAllFrameHooks
+                                                        : kAllFrameHooks & ~known->second);
+    hook_slots_stale_ = true;
+}
+
+void Engine::skip_frame_hook(const Script& script, FrameHook hook) {
+    const std::type_index type = typeid(script);
+    uint8_t& empty = empty_hooks_[type];
+    if (empty & hook) return;
+    empty |= hook;
+    for (size_t i = 0; i < scripts_.size(); ++i)
+        if (scripts_[i] && typeid(*scripts_[i]) == type) script_hooks_[i] &= ~hook;
+    hook_slots_stale_ = true;
+}
+
+void Engine::list_hook_slots() {
+    for (int h = 0; h < 3; ++h) {
+        hook_slots_[h].clear();
+        for (size_t i = 0; i < script_hooks_.size(); ++i)
+            if (script_hooks_[i] & (1 << h)) hook_slots_[h].push_back(static_cast<uint32_t>(i));
+    }
+    hook_slots_stale_ = false;
 }
 
 void Engine::unregister_script(Script* script) {
@@ -94,9 +117,17 @@ size_t Engine::script_count() const {
 
 void Engine::compact_scripts() {
     if (destroyed_script_slots_ == 0) return;
-    std::erase(scripts_, nullptr);
-    for (size_t i = 0; i < scripts_.size(); ++i)
-        scripts_[i]->registry_slot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < scripts_.size(); ++i) {
+        if (!scripts_[i]) continue;
+        scripts_[kept] = scripts_[i];
+        script_hooks_[kept] = script_hooks_[i];
+        scripts_[kept]->registry_slot_ = kept;
+        ++kept;
+    }
+    scripts_.resize(kept);
+    script_hooks_.resize(kept);
+    hook_slots_stale_ = true;
     destroyed_script_slots_ = 0;
 }
 
@@ -137,9 +168,9 @@ void Engine::step_frame(double real_seconds) {
     advance_async_load();
     start_new_scripts();
     run_physics_steps();
-    dispatch(&Script::every_frame);
+    dispatch(&Script::every_frame, kFrameHook);
     scheduler_.resume_due();
-    dispatch(&Script::after_every_frame);
+    dispatch(&Script::after_every_frame, kAfterFrameHook);
     if (render_hook_) render_hook_();
     scheduler_.resume_end_of_frame();
     flush_destroys();
@@ -148,13 +179,27 @@ void Engine::step_frame(double real_seconds) {
 }
 
 template <typename Hook>
-void Engine::dispatch(Hook hook) {
+void Engine::dispatch(Hook hook, FrameHook which) {
     // Scripts created during this walk wait for their before_first_frame next frame.
     const size_t count = scripts_.size();
-    for (size_t i = 0; i < count; ++i) {
+    auto visit = [&](size_t i) {
+        if (!(script_hooks_[i] & which)) return;
         Script* script = scripts_[i];
         if (script && script->started_ && script->active_) (script->*hook)();
+    };
+    if (hook_slots_stale_ && walking_ > 0) {
+        for (size_t i = 0; i < count; ++i)
+            visit(i);
+        return;
     }
+    if (hook_slots_stale_) list_hook_slots();
+    ++walking_;
+    const std::vector<uint32_t>& slots = hook_slots_[which == kPhysicsStepHook ? 0
+                                                     : which == kFrameHook     ? 1
+                                                                               : 2];
+    for (const uint32_t slot : slots)
+        visit(slot);
+    --walking_;
 }
 
 void Engine::start_new_scripts() {
@@ -185,7 +230,7 @@ void Engine::run_physics_steps() {
     time_.delta = static_cast<float>(Time::kPhysicsStep);
     time_.in_physics_step = true;
     for (uint64_t i = 0; i < steps; ++i) {
-        dispatch(&Script::every_physics_step);
+        dispatch(&Script::every_physics_step, kPhysicsStepHook);
         const float step = static_cast<float>(Time::kPhysicsStep);
         for (Scene* scene : {active_scene_.get(), kept_scene_.get()})
             if (scene->has_physics()) scene->physics().step(step);

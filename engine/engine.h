@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/random.h"
@@ -129,8 +131,15 @@ private:
     void advance_async_load();
     void start_new_scripts();
     void run_physics_steps();
+    // The frame hooks a script may still need; a bit is cleared for every script of a class the
+    // first time that class turns out to leave the hook empty, so the walks skip them from then on
+    // (switched-off scripts included, which never run to find out for themselves).
+    enum FrameHook : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4 };
+    static constexpr uint8_t kAllFrameHooks = kPhysicsStepHook | kFrameHook | kAfterFrameHook;
+    void skip_frame_hook(const Script& script, FrameHook hook);
+    void list_hook_slots();
     template <typename Hook>
-    void dispatch(Hook hook);
+    void dispatch(Hook hook, FrameHook which);
     void flush_destroys();
     void run_destroy_hooks(SceneNode* node);
     void destroy_node_now(SceneNode* node);
@@ -159,7 +168,14 @@ private:
     std::shared_ptr<SceneLoad> async_load_;
     std::unique_ptr<Scene> async_scene_;  // the prepared scene of async_load_
 
-    std::vector<Script*> scripts_;  // creation order; nullptr where one was destroyed
+    std::vector<Script*> scripts_;       // creation order; nullptr where one was destroyed
+    std::vector<uint8_t> script_hooks_;  // FrameHook bits, by slot in scripts_
+    std::unordered_map<std::type_index, uint8_t> empty_hooks_;  // by script class, FrameHook bits
+    // For each frame hook, the slots whose bit is set: the walks visit only these. Listed again at
+    // the start of a walk after the bits or the slots changed.
+    std::vector<uint32_t> hook_slots_[3];
+    bool hook_slots_stale_ = true;
+    int walking_ = 0;  // frame walks under way (one inside another lists nothing anew)
     size_t destroyed_script_slots_ = 0;
     std::vector<Ref<Script>> start_queue_;
     std::vector<Ref<SceneNode>> node_destroy_queue_;

@@ -24,6 +24,16 @@ const HandlerTable& Script::handlers() const {
 
 Engine& Script::engine() const { return node_->engine(); }
 
+void Script::every_physics_step() {
+    if (node_) engine().skip_frame_hook(*this, Engine::kPhysicsStepHook);
+}
+void Script::every_frame() {
+    if (node_) engine().skip_frame_hook(*this, Engine::kFrameHook);
+}
+void Script::after_every_frame() {
+    if (node_) engine().skip_frame_hook(*this, Engine::kAfterFrameHook);
+}
+
 bool Script::is_active_and_enabled() const {
     return enabled_ && node_ && node_->active_in_hierarchy();
 }

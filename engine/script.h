@@ -35,9 +35,9 @@ public:
     virtual void on_create() {}
     virtual void on_activate() {}
     virtual void before_first_frame() {}
-    virtual void every_physics_step() {}
-    virtual void every_frame() {}
-    virtual void after_every_frame() {}
+    virtual void every_physics_step();  // the empty ones tell the engine to skip them next time
+    virtual void every_frame();
+    virtual void after_every_frame();
     virtual void on_trigger_enter(SceneNode& other) {}
     virtual void on_trigger_stay(SceneNode& other) {}
     virtual void on_trigger_exit(SceneNode& other) {}

@@ -37,6 +37,7 @@ struct PhysicsObject {
     uint64_t synced_version = 0;
     glm::vec3 velocity_before{0.0f};  // at the start of the current sub-step
     bool in_world = false;
+    bool awake_at_last_sync = true;  // a body's node is synced once more after it falls asleep
 
     int layer() const {
         const SceneNode* at = node.get();

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/exact_box.h"
 #include "engine/physics/exact_ray.h"
 #include "engine/physics/physics_object.h"
 #include "engine/physics/rigid_body.h"
@@ -77,13 +78,30 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet predicts every body's motion each sub-step, asleep or not; a sleeping body does not move,
+// so this world skips it.
+class GameDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar step) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(step);
+            body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct PhysicsWorld::Impl {
     Scene* scene = nullptr;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    GameDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
     uint64_t layers_version = 0;
 
@@ -100,6 +118,7 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<PhysicsObject*, PhysicsObject*>, uint64_t> recent_touches;
     uint64_t step_count = 0;
     static constexpr uint64_t kSeparatedSteps = 5;
+    static constexpr float kWakeReach = 0.1f;  // metres around a changed object: resting contacts
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -110,6 +129,9 @@ struct PhysicsWorld::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setInternalTickCallback(&Impl::before_substep, this, true);
         world.setInternalTickCallback(&Impl::after_substep, this, false);
+        // Only what moved gets its bounding box refreshed: scenery stays put unless a script
+        // moves it, and sync_before_step refreshes it then.
+        world.setForceUpdateAllAabbs(false);
         layers_version = PhysicsLayers::version();
     }
 
@@ -122,7 +144,9 @@ struct PhysicsWorld::Impl {
     void remember_velocities();
     void collect_contacts();
     void collect_sensor_contacts();
+    bool sensor_overlaps(PhysicsObject& sensor, PhysicsObject& other);
     void forget(PhysicsObject* object);
+    void wake_bodies_near(const btCollisionObject& object);
     void destroy_object(PhysicsObject* object);
     bool body_is_awake(const RigidBody* body) const {
         return body && std::find(bodies.begin(), bodies.end(), body) != bodies.end();
@@ -134,9 +158,11 @@ struct PhysicsWorld::Impl {
 };
 
 void PhysicsWorld::Impl::remember_velocities() {
-    for (auto& object : objects)
-        if (auto* body = btRigidBody::upcast(object->object.get()))
-            object->velocity_before = to_glm(body->getLinearVelocity());
+    // The bodies that can move; the rest keep a speed of zero.
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        if (auto* object = static_cast<PhysicsObject*>(moving[i]->getUserPointer()))
+            object->velocity_before = to_glm(moving[i]->getLinearVelocity());
 }
 
 void PhysicsWorld::Impl::collect_contacts() {
@@ -176,34 +202,61 @@ void PhysicsWorld::Impl::collect_contacts() {
 }
 
 namespace {
-// Everything a sensor overlaps, not just touches within the margin.
-struct SensorOverlaps : btCollisionWorld::ContactResultCallback {
-    explicit SensorOverlaps(PhysicsObject& sensor) : sensor(sensor) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+// What a sensor may notice: scenery and zones on layers that meet its own. A body is met through
+// the ordinary trigger contacts; the sensor adds the rest.
+bool sensor_may_notice(const PhysicsObject& sensor, const PhysicsObject* other) {
+    if (!other || other == &sensor || !other->in_world) return false;
+    if (sensor.owner_body && other->owner_body == sensor.owner_body) return false;
+    if (other->kind == PhysicsObject::Kind::Body) return false;
+    return PhysicsLayers::collide(sensor.layer(), other->layer());
+}
+
+// The scenery and zones whose boxes reach into the sensor's bounding box: the few near the car.
+struct SensorCandidates : btBroadphaseAabbCallback {
+    explicit SensorCandidates(const PhysicsObject& sensor) : sensor(sensor) {}
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* other = static_cast<PhysicsObject*>(object->getUserPointer());
-        if (!other || other == &sensor || !other->in_world) return false;
-        if (sensor.owner_body && other->owner_body == sensor.owner_body) return false;
-        // A body is met through the ordinary trigger contacts; the sensor adds the rest.
-        if (other->kind == PhysicsObject::Kind::Body) return false;
-        return PhysicsLayers::collide(sensor.layer(), other->layer());
+        if (sensor_may_notice(sensor, other)) found.push_back(other);
+        return true;
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (point.getDistance() > 0.0f) return 0;
-        const btCollisionObject* mine = a->getCollisionObject();
-        const btCollisionObject* theirs = b->getCollisionObject();
-        if (mine->getUserPointer() != &sensor) std::swap(mine, theirs);
-        found.insert(static_cast<PhysicsObject*>(theirs->getUserPointer()));
+    const PhysicsObject& sensor;
+    std::vector<PhysicsObject*> found;
+};
+
+// Bullet's test for a pair that is not two boxes: really overlapping, not just within the margin.
+struct PairOverlaps : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0.0f) overlapping = true;
         return 0;
     }
-    PhysicsObject& sensor;
-    std::set<PhysicsObject*> found;
+    bool overlapping = false;
 };
+
+const btBoxShape* box_of(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape)
+                                                        : nullptr;
+}
 }  // namespace
 
+bool PhysicsWorld::Impl::sensor_overlaps(PhysicsObject& sensor, PhysicsObject& other) {
+    btCollisionObject& mine = *sensor.object;
+    btCollisionObject& theirs = *other.object;
+    const btBoxShape* my_box = box_of(mine);
+    const btBoxShape* their_box = box_of(theirs);
+    if (my_box && their_box)
+        return boxes_overlap(mine.getWorldTransform(), my_box->getHalfExtentsWithMargin(),
+                             theirs.getWorldTransform(), their_box->getHalfExtentsWithMargin());
+    PairOverlaps pair;
+    world.contactPairTest(&mine, &theirs, pair);
+    return pair.overlapping;
+}
+
 // A trigger riding on a body is a sensor: besides bodies it notices scenery and other triggers
-// (the road under a car, the zones it drives through). Tested once a step, where the body ended.
+// (the road under a car, the zones it drives through). Tested once a step, where the body ended,
+// against the few objects the broadphase finds near it.
 void PhysicsWorld::Impl::collect_sensor_contacts() {
     for (auto& object : objects) {
         if (object->kind != PhysicsObject::Kind::Trigger || !object->owner_body ||
@@ -211,13 +264,43 @@ void PhysicsWorld::Impl::collect_sensor_contacts() {
             continue;
         SceneNode* node = object->node.get();
         if (!node || !node->active_in_hierarchy()) continue;
-        object->object->setWorldTransform(node_transform(*node) * object->body_offset);
-        SensorOverlaps overlaps(*object);
-        world.contactTest(object->object.get(), overlaps);
-        for (PhysicsObject* other : overlaps.found)
+        btCollisionObject& sensor = *object->object;
+        sensor.setWorldTransform(node_transform(*node) * object->body_offset);
+        world.updateSingleAabb(&sensor);  // so the next step's bodies meet it here
+        btVector3 low, high;
+        sensor.getCollisionShape()->getAabb(sensor.getWorldTransform(), low, high);
+        SensorCandidates near(*object);
+        broadphase.aabbTest(low, high, near);
+        for (PhysicsObject* other : near.found)
             if (SceneNode* other_node = other->node.get())
-                step_triggers.insert({object.get(), other, other_node});
+                if (sensor_overlaps(*object, *other))
+                    step_triggers.insert({object.get(), other, other_node});
     }
+}
+
+namespace {
+struct WakeSleepers : btBroadphaseAabbCallback {
+    explicit WakeSleepers(const btCollisionObject& cause) : cause(cause) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == &cause) return true;
+        if (auto* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject())
+            body->activate(true);
+        return true;
+    }
+    const btCollisionObject& cause;
+};
+}  // namespace
+
+// Bullet wakes a sleeping body when something moving touches it. Scenery that appears, jumps or
+// goes away does not move in Bullet's eyes, so the bodies around it are woken here: a cone on a
+// floor that vanishes falls, and a zone placed over a resting body notices it.
+void PhysicsWorld::Impl::wake_bodies_near(const btCollisionObject& object) {
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+    WakeSleepers wake(object);
+    broadphase.aabbTest(low - reach, high + reach, wake);
 }
 
 void PhysicsWorld::Impl::forget(PhysicsObject* object) {
@@ -252,15 +335,18 @@ void PhysicsWorld::Impl::sync_before_step() {
         if (!object->in_world) continue;
         SceneNode* node = object->node.get();
         if (!node || node->transform_version() == object->synced_version) continue;
-        // A script moved the node: the body or shape jumps there.
+        // A script moved the node: the body or shape jumps there, and what rested on it or
+        // stands where it lands wakes up.
+        wake_bodies_near(*object->object);
         btTransform transform = node_transform(*node) * object->body_offset;
         object->object->setWorldTransform(transform);
         if (auto* body = btRigidBody::upcast(object->object.get())) {
             body->setInterpolationWorldTransform(transform);
             if (body->getMotionState()) body->getMotionState()->setWorldTransform(transform);
-            body->activate(true);
+            body->activate();  // a kinematic body stays asleep: it only goes where it is put
         }
         world.updateSingleAabb(object->object.get());
+        wake_bodies_near(*object->object);
         object->synced_version = node->transform_version();
     }
 }
@@ -270,6 +356,10 @@ void PhysicsWorld::Impl::sync_after_step() {
         if (!object->in_world || object->kind != PhysicsObject::Kind::Body) continue;
         auto* body = btRigidBody::upcast(object->object.get());
         if (!body || body->isStaticOrKinematicObject()) continue;
+        // A sleeping body has not moved since the step it fell asleep in, which was synced.
+        const bool awake = body->isActive();
+        if (!awake && !object->awake_at_last_sync) continue;
+        object->awake_at_last_sync = awake;
         SceneNode* node = object->node.get();
         if (!node) continue;
         const btTransform transform = body->getWorldTransform() * object->body_offset.inverse();
@@ -456,6 +546,9 @@ void PhysicsWorld::set_gravity(glm::vec3 gravity) {
         Log::error("world gravity must be finite");
         return;
     }
+    // Bullet hands the new pull to awake bodies only: wake the resting ones first.
+    for (auto& object : impl_->objects)
+        if (auto* body = btRigidBody::upcast(object->object.get())) body->activate();
     impl_->world.setGravity(to_bt(gravity));
     for (auto& object : impl_->objects)
         if (object->body && !object->body->use_gravity)
@@ -555,7 +648,6 @@ void PhysicsWorld::build(RigidBody& body) {
     if (body.is_kinematic)
         rigid->setCollisionFlags(rigid->getCollisionFlags() |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
-    rigid->setActivationState(DISABLE_DEACTIVATION);  // cars must never fall asleep mid-race
     rigid->setUserPointer(object.get());
     // Fast cars: sweep a sphere so they do not tunnel through thin ramps.
     if (dynamic) {
@@ -579,6 +671,10 @@ void PhysicsWorld::build(RigidBody& body) {
     if (dynamic) {
         bt_body->setLinearVelocity(to_bt(body.pending_velocity_));
         bt_body->setAngularVelocity(to_bt(body.pending_angular_velocity_));
+    } else {
+        // Kinematic and massless bodies move only where scripts put them, like scenery: asleep
+        // (Bullet never sends them to sleep itself), and bodies around them woken when they jump.
+        bt_body->forceActivationState(ISLAND_SLEEPING);
     }
 }
 
@@ -626,12 +722,16 @@ void PhysicsWorld::build(Collider& collider) {
     else
         bt_object->setCollisionFlags(bt_object->getCollisionFlags() |
                                      btCollisionObject::CF_STATIC_OBJECT);
+    // Scenery and zones are asleep, as Bullet keeps its static bodies: no bounding box refresh
+    // each sub-step, and a resting body next to them costs nothing until something wakes it.
+    bt_object->setActivationState(ISLAND_SLEEPING);
     bt_object->setUserPointer(object.get());
     object->shapes.push_back(std::move(shape));
     object->object = std::move(bt_object);
     impl_->world.addCollisionObject(object->object.get(), btBroadphaseProxy::DefaultFilter,
                                     btBroadphaseProxy::AllFilter);
     object->in_world = true;
+    impl_->wake_bodies_near(*object->object);  // a zone or floor that appears under a sleeper
     object->synced_version = collider.node().transform_version();
     collider.object_ = object.get();
     impl_->objects.push_back(std::move(object));
@@ -648,6 +748,7 @@ void PhysicsWorld::unbuild(Collider& collider) {
 
 void PhysicsWorld::Impl::destroy_object(PhysicsObject* object) {
     if (object->in_world) {
+        wake_bodies_near(*object->object);  // what rested on it falls
         if (auto* body = btRigidBody::upcast(object->object.get()))
             world.removeRigidBody(body);
         else
@@ -708,6 +809,18 @@ void PhysicsWorld::refresh() const {
         if (alone && !collider->object_) self->build(*collider);
         if (!alone && collider->object_) self->unbuild(*collider);
     }
+    // After the scenery around them: what is built next to a body wakes it.
+    for (RigidBody* body : impl_->bodies) {
+        if (!body->start_asleep || body->put_to_sleep_ || !body->object_) continue;
+        body->put_to_sleep_ = true;
+        auto* bt_body = btRigidBody::upcast(body->object_->object.get());
+        if (!bt_body || bt_body->isStaticOrKinematicObject()) continue;
+        bt_body->setLinearVelocity(btVector3(0, 0, 0));
+        bt_body->setAngularVelocity(btVector3(0, 0, 0));
+        bt_body->forceActivationState(ISLAND_SLEEPING);
+        // Bullet wakes a sleeper that has not been still for its full time on the next step.
+        bt_body->setDeactivationTime(gDeactivationTime);
+    }
     impl_->dirty = false;
 }
 
@@ -749,6 +862,7 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_dist
     const float reach = std::min(max_distance, 1.0e5f);
     const btVector3 from = to_bt(origin), to = to_bt(origin + unit * reach);
     refresh();
+    impl_->sync_before_step();  // what a script moved since the last step is found where it is
     MaskedClosestRay callback(from, to, mask, hit_triggers);
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;

@@ -47,7 +47,7 @@ void RigidBody::set_velocity(glm::vec3 velocity) {
     pending_velocity_ = velocity;
     if (auto* body = bullet_body(world_, *this)) {
         body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
-        body->activate(true);
+        body->activate();
     }
 }
 
@@ -63,21 +63,34 @@ void RigidBody::set_angular_velocity(glm::vec3 velocity) {
     pending_angular_velocity_ = velocity;
     if (auto* body = bullet_body(world_, *this)) {
         body->setAngularVelocity(btVector3(velocity.x, velocity.y, velocity.z));
-        body->activate(true);
+        body->activate();
     }
 }
 
+// A push wakes a sleeping body (Bullet's own calls do not); a zero push lets it sleep on.
+static void wake_for(btRigidBody& body, glm::vec3 push) {
+    if (push != glm::vec3(0.0f)) body.activate();
+}
+
 void RigidBody::add_force(glm::vec3 force) {
-    if (auto* body = bullet_body(world_, *this)) body->applyCentralForce(btVector3(force.x, force.y, force.z));
+    if (auto* body = bullet_body(world_, *this)) {
+        wake_for(*body, force);
+        body->applyCentralForce(btVector3(force.x, force.y, force.z));
+    }
 }
 
 void RigidBody::add_impulse(glm::vec3 impulse) {
-    if (auto* body = bullet_body(world_, *this))
+    if (auto* body = bullet_body(world_, *this)) {
+        wake_for(*body, impulse);
         body->applyCentralImpulse(btVector3(impulse.x, impulse.y, impulse.z));
+    }
 }
 
 void RigidBody::add_torque(glm::vec3 torque) {
-    if (auto* body = bullet_body(world_, *this)) body->applyTorque(btVector3(torque.x, torque.y, torque.z));
+    if (auto* body = bullet_body(world_, *this)) {
+        wake_for(*body, torque);
+        body->applyTorque(btVector3(torque.x, torque.y, torque.z));
+    }
 }
 
 void RigidBody::set_use_gravity(bool on) {
@@ -91,7 +104,7 @@ void RigidBody::set_use_gravity(bool on) {
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(btVector3(0, 0, 0));
     }
-    body->activate(true);
+    body->activate();
 }
 
 void RigidBody::set_kinematic(bool kinematic) {
@@ -107,10 +120,16 @@ void RigidBody::set_constraints(AxisLocks position, AxisLocks rotation) {
     if (!body) return;
     body->setLinearFactor(btVector3(position.x ? 0 : 1, position.y ? 0 : 1, position.z ? 0 : 1));
     body->setAngularFactor(btVector3(rotation.x ? 0 : 1, rotation.y ? 0 : 1, rotation.z ? 0 : 1));
+    body->activate();  // a body freed on an axis may start to fall
 }
 
 void RigidBody::wake_up() {
     if (auto* body = bullet_body(world_, *this)) body->activate(true);
+}
+
+bool RigidBody::is_sleeping() const {
+    auto* body = bullet_body(world_, *this);
+    return body && !body->isActive();
 }
 
 }  // namespace vk

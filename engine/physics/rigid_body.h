@@ -29,6 +29,9 @@ public:
     AxisLocks freeze_position;
     AxisLocks freeze_rotation;
     glm::vec3 center_of_mass{0.0f};  // local offset of the centre of mass
+    // Placed at rest: asleep from the start, so it costs nothing until something touches, pushes
+    // or moves it. One placed in the air hangs there until then.
+    bool start_asleep = false;
 
     void on_activate() override;
     void on_deactivate() override;
@@ -45,6 +48,9 @@ public:
     void set_kinematic(bool kinematic);
     void set_constraints(AxisLocks position, AxisLocks rotation);
     void wake_up();
+    // At rest long enough that physics left it alone: it wakes when something hits it or a
+    // script moves, pushes or changes it.
+    bool is_sleeping() const;
 
     // The shape must be rebuilt (a collider below it woke or slept, or a field changed).
     void mark_shape_dirty() { shape_dirty_ = true; }
@@ -57,6 +63,7 @@ private:
     PhysicsObject* object_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     bool shape_dirty_ = true;
+    bool put_to_sleep_ = false;  // start_asleep was applied once
     // Velocities asked for before the body is in a world.
     glm::vec3 pending_velocity_{0.0f};
     glm::vec3 pending_angular_velocity_{0.0f};

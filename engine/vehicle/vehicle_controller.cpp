@@ -176,6 +176,11 @@ void VehicleController::on_destroy() {
 void VehicleController::drop_vehicle() {
     VehicleState& s = *state_;
     if (s.world && s.vehicle && s.world_alive()) s.world->removeAction(s.vehicle.get());
+    // Without its vehicle the chassis is a body like any other, free to fall asleep at rest.
+    if (s.vehicle && s.chassis_is_current()) {
+        s.chassis->forceActivationState(ACTIVE_TAG);
+        s.chassis->activate(true);
+    }
     s.world = nullptr;
     s.vehicle.reset();
     s.raycaster.reset();
@@ -201,7 +206,8 @@ void VehicleController::make_vehicle() {
         drop_vehicle();
         return;
     }
-    if (s.vehicle && s.world_alive() && s.physics == &physics && s.chassis == chassis && s.body == body)
+    if (s.vehicle && s.world_alive() && s.physics == &physics && s.chassis == chassis &&
+        s.body == body)
         return;
 
     drop_vehicle();
@@ -246,6 +252,9 @@ void VehicleController::make_vehicle() {
         s.vehicle->updateWheelTransform(i, false);
     world->addAction(s.vehicle.get());
     s.world = world;
+    // A car never falls asleep while it can drive: its inputs push it through the vehicle, which
+    // would not wake it.
+    chassis->setActivationState(DISABLE_DEACTIVATION);
 }
 
 // --- every physics step -------------------------------------------------------------------------

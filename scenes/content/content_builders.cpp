@@ -121,7 +121,11 @@ void build_prop(SceneNode& root, const PropData& data) {
             collider->size = data.size;
             break;
     }
-    if (data.mass > 0.0f) node->add_script<RigidBody>()->mass = data.mass;
+    if (data.mass > 0.0f) {
+        auto* body = node->add_script<RigidBody>();
+        body->mass = data.mass;
+        body->start_asleep = true;  // levels stand their props on the road
+    }
     paint(*node, data.shape, data.size, data.colour);
 }
 

@@ -207,7 +207,8 @@ TEST(EngineLifecycle, ScriptsMadeDuringAFrameStartNextFrame) {
         void every_frame() override {
             if (done) return;
             done = true;
-            engine().create_node("late")->add_script<HookRecorder>(journal, "late")->record_frames = true;
+            engine().create_node("late")->add_script<HookRecorder>(journal, "late")->record_frames =
+                true;
         }
         bool done = false;
     };
@@ -277,6 +278,29 @@ TEST(EngineLifecycle, ReparentingUnderAnInactiveNodeDeactivates) {
     EXPECT_EQ(journal, (Journal{"a:create", "a:activate(first)", "a:deactivate", "a:activate"}));
     node->set_parent(node);  // refused
     EXPECT_EQ(node->parent(), nullptr);
+}
+
+// The frame walks skip a script whose class leaves a hook empty; the scripts after a destroyed one
+// move up the list and must keep their own hooks, not take over their neighbour's.
+struct Quiet : Script {};
+
+TEST(EngineLifecycle, FrameHooksStayWithTheirScriptsWhenOthersAreDestroyed) {
+    Journal journal;
+    Engine engine({.fixed_step = true});
+    SceneNode* node = engine.create_node("a");
+    auto* first = node->add_script<HookRecorder>(&journal, "first");
+    node->add_script<Quiet>();
+    node->add_script<Quiet>();
+    auto* last = node->add_script<HookRecorder>(&journal, "last");
+    for (int i = 0; i < 6; ++i)
+        engine.run_frame();
+    EXPECT_EQ(last->frames, 6);
+    EXPECT_EQ(last->physics_steps, 5);
+    first->destroy_self();
+    for (int i = 0; i < 6; ++i)
+        engine.run_frame();
+    EXPECT_EQ(last->frames, 12);
+    EXPECT_EQ(last->physics_steps, 10);
 }
 
 }  // namespace

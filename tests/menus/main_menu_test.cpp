@@ -64,7 +64,9 @@ TEST_F(MainMenuTest, TheOpeningPanelFollowsTheFirstStartAndTheWayBackFromARace) 
         EXPECT_TRUE(shown(c.opens));
         EXPECT_EQ(prefs.get_int(keys::language_selected), 1);  // written before any choice
         EXPECT_FALSE(GameManager1::make_character_selection);
-        if (c.from_race_next) EXPECT_FALSE(shown("main_menu_panel"));
+        if (c.from_race_next) {
+            EXPECT_FALSE(shown("main_menu_panel"));
+        }
     }
     EXPECT_EQ(platform.sleep_timeout(), SleepTimeout::NeverSleep);
     EXPECT_EQ(platform.orientation(), ScreenOrientation::LandscapeLeft);
@@ -92,7 +94,9 @@ TEST_F(MainMenuTest, AModeButtonChoosesTheListAndAnyOtherNumberOnlyChangesTheLoo
         menu.mission_selection(c.mode);
         EXPECT_EQ(game_data::get_Instance()->mode_is, c.mode_is);
         EXPECT_EQ(menu.mission_mode_is, c.mode);
-        if (c.list) EXPECT_TRUE(shown(c.list));
+        if (c.list) {
+            EXPECT_TRUE(shown(c.list));
+        }
         for (int mode = 1; mode <= 3; ++mode) {
             SceneNode* button = menu.modeBtns[mode].get();
             const bool chosen = mode == c.mode;

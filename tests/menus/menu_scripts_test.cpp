@@ -64,7 +64,9 @@ TEST_F(MenuScripts, SlidersStoreClampedValuesAndShowThePercentage) {
         c.moved->set_value(c.to);
         EXPECT_FLOAT_EQ(prefs.get_float(c.key), c.stored) << c.to;
         EXPECT_FLOAT_EQ(c.moved->value(), c.stored) << c.to;  // moved back to what was stored
-        if (c.shown) EXPECT_EQ(sound->PerText->text, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(sound->PerText->text, c.shown);
+        }
     }
     EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.0f);
     GameManager1::sound_volume = 0.5f;
