@@ -161,7 +161,8 @@ int GameApp::run() {
         if (!open_race(engine, *frontend, *options_.race_level, options_.race_mode, err_)) return 1;
         const std::string note = stand_in_note(engine, *options_.race_level, options_.race_mode);
         if (!note.empty()) out_ << "race: " << note << '\n';
-    } else {
+    } else if (!options_.race_level) {
+        // (A race goes straight to its level: run_race opens it as the level list would.)
         engine.load_scene(options_.start_scene);
         // A flow starts where a player would: with the start scene on screen.
         if (flow) frontend->run_frame(engine);

@@ -12,7 +12,9 @@ const HandlerTable& menu_keys::handler_table() {
 }
 
 void menu_keys::every_frame() {
-    send_panel_key(engine(), panel_key_pressed(input_service()));
+    // Most frames press nothing: the panels are looked through only when a key went down.
+    if (const PanelKey key = panel_key_pressed(input_service()); key != PanelKey::None)
+        send_panel_key(engine(), key);
 }
 
 }  // namespace vk

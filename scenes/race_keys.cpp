@@ -36,12 +36,14 @@ const HandlerTable& race_keys::handler_table() {
 
 void race_keys::every_frame() {
     InputService& input = input_service();
-    // The panel on top takes the keys; nothing behind it hears them.
-    if (!send_panel_key(engine(), panel_key_pressed(input))) {
+    const PanelKey key = panel_key_pressed(input);
+    const bool reset = input.went_down(Key::R) || input.went_down(GamepadButton::Y);
+    // The panel on top takes the keys; nothing behind it hears them. Looked for only when a key
+    // went down: most frames have none.
+    if ((key != PanelKey::None || reset) && !send_panel_key(engine(), key)) {
         if (input.went_down(Key::Escape) || input.went_down(GamepadButton::Start))
             click_first({"pause_button"});
-        if (input.went_down(Key::R) || input.went_down(GamepadButton::Y))
-            click_first({"ResetCarPosBtn"});
+        if (reset) click_first({"ResetCarPosBtn"});
     }
 
     // Space holds the handbrake once the race runs (before it the setup holds it).
