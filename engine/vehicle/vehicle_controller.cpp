@@ -54,7 +54,7 @@ struct VehicleState {
     Ref<RigidBody> body;  // whose Bullet body the vehicle is built on
     PhysicsWorld* physics = nullptr;
     std::weak_ptr<Liveness> physics_alive;  // a scene change can end the world under a kept car
-    btDynamicsWorld* world = nullptr;  // the vehicle is an action of this world while set
+    btDynamicsWorld* world = nullptr;       // the vehicle is an action of this world while set
     btRigidBody* chassis = nullptr;
     std::unique_ptr<DrivableRaycaster> raycaster;
     std::unique_ptr<CarVehicle> vehicle;
@@ -81,7 +81,9 @@ public:
 
     void updateAction(btCollisionWorld* world, btScalar step) override {
         if (!state_.chassis_is_current()) return;  // the controller rebinds before the next step
+        state_.raycaster->begin_step();
         btRaycastVehicle::updateAction(world, step);
+        state_.raycaster->end_step();
         state_.after_substep(step);
     }
 
