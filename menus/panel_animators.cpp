@@ -106,6 +106,10 @@ void popup_scaling::every_frame() {
         reveal();
         return;
     }
+    step_scale();
+}
+
+void popup_scaling::step_scale() {
     if (stopped_time()) {
         incrementStep += kPopupStoppedStep;
         blend_scale(factor(incrementStep));
@@ -139,18 +143,7 @@ void popup_scaling_disable::every_frame() {
     // The reveal is checked first, also once the popup has reached its end.
     if (incrementStep >= reveal_at()) reveal();
     if (incrementStep >= 1.0f) return;
-    if (stopped_time()) {
-        incrementStep += kPopupStoppedStep;
-        blend_scale(factor(incrementStep));
-    } else if (is_sound_depended) {
-        blend_scale(factor(incrementStep));
-        incrementStep = sound_time > 0.0f ? incrementStep + engine().time().delta / sound_time
-                                          : std::max(incrementStep, kSoundTimedEnd);
-        if (incrementStep >= kSoundTimedEnd && !once) sound_timed_end();
-    } else {
-        blend_scale(factor(incrementStep));
-        incrementStep += speed * engine().time().delta;
-    }
+    step_scale();
 }
 
 // --- curveMove -----------------------------------------------------------------------------------

@@ -80,6 +80,9 @@ public:
 protected:
     void start_state(bool first) override;
     void blend_scale(float f);
+    // One frame of the scale's way: a fixed step while time stands still, timed by the sound when
+    // it depends on one, else at `speed`.
+    void step_scale();
     // The sound-timed end: what the two popups do differently.
     virtual void sound_timed_end();
     virtual float reveal_at() const { return 1.0f; }
