@@ -1,5 +1,7 @@
 #include "menus/scene_decorations.h"
 
+#include "menus/language_changer_manager.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -148,7 +150,8 @@ void Texture_changer::before_first_frame() {
 
 void Texture_changer::every_frame() {
     if (textures.empty() || !rend || !(changeInterval > 0.0f)) return;
-    const auto step = static_cast<long long>(std::floor(seconds_since_start(engine()) / changeInterval));
+    const auto step =
+        static_cast<long long>(std::floor(seconds_since_start(engine()) / changeInterval));
     const size_t index = static_cast<size_t>(step % static_cast<long long>(textures.size()));
     if (Material* material = rend->material()) material->set_main_texture(textures[index]);
 }
@@ -161,8 +164,7 @@ const HandlerTable& RandomMaterialChanger::handler_table() {
 void RandomMaterialChanger::before_first_frame() {
     auto* renderer = node().get_script<MeshRenderer>();
     if (!renderer || materials.empty()) return;
-    const auto& chosen =
-        materials[engine().random().range(0, static_cast<int>(materials.size()))];
+    const auto& chosen = materials[engine().random().range(0, static_cast<int>(materials.size()))];
     const size_t slots = std::max<size_t>(1, renderer->material_count());
     for (size_t slot = 0; slot < slots; ++slot)
         renderer->set_shared_material(slot, chosen);
@@ -179,12 +181,12 @@ void show_random_texts::before_first_frame() {
     if (Text* own = node().get_script<Text>()) my_text = own;
     if (texts.empty()) return;
     random_number = engine().random().range(0, static_cast<int>(texts.size()));
-    if (my_text) my_text->text = texts[random_number];
+    // The texts are language keys, so the one shown is in the player's language.
+    if (my_text) my_text->text = localized_text(texts[random_number]);
 }
 
 const HandlerTable& texture_no::handler_table() {
-    static const HandlerTable table("texture_no",
-                                    {handler<&texture_no::texture_is>("texture_is")});
+    static const HandlerTable table("texture_no", {handler<&texture_no::texture_is>("texture_is")});
     return table;
 }
 

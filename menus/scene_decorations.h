@@ -126,7 +126,7 @@ public:
     void before_first_frame() override;
 };
 
-// Shows one of its texts, chosen at random.
+// Shows one of its texts (language keys), chosen at random, in the player's language.
 class show_random_texts : public Script {
 public:
     static const HandlerTable& handler_table();

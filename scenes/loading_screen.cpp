@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/modal_panel.h"
 #include "menus/loading_text.h"
+#include "menus/scene_decorations.h"
 #include "scenes/ui_build.h"
 
 namespace vk {
@@ -16,9 +17,10 @@ SceneNode* build_loading_screen(Scene& scene) {
     loading->set_active(false);
     auto* screen = loading->add_script<loading_text>();
     loading->add_script<ModalPanel>();  // over everything while it shows: no key reaches behind
-    ui_text(loading, "loading_title", anchor::centre, {0, 80}, {800, 100}, "loading"_key, 64.0f,
-            TextAlign::MiddleCenter, palette::gold);
-    screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {170, 80},
+    // The word ends where the dots begin, however long it is in the player's language.
+    ui_text(loading, "loading_title", anchor::centre, {-250, 80}, {800, 100}, "loading"_key, 64.0f,
+            TextAlign::MiddleRight, palette::gold);
+    screen->loading_string = ui_text(loading, "loading_string", anchor::centre, {200, 80},
                                      {100, 100}, ".", 64.0f, TextAlign::MiddleLeft, palette::gold);
     ui_panel(loading, "loading_bar_back", anchor::centre, {0, -30}, {700, 28}, {1, 1, 1, 0.15f})
         ->raycast_target = false;
@@ -30,6 +32,11 @@ SceneNode* build_loading_screen(Scene& scene) {
     screen->loading_bar = bar;
     screen->percentage_loaded =
         ui_text(loading, "percentage_loaded", anchor::centre, {0, -90}, {300, 60}, "0%", 40.0f);
+    // A tip for the race ahead, a different one each time.
+    Text* tip = ui_text(loading, "loading_tip", anchor::centre, {0, -200}, {1000, 60}, "", 28.0f,
+                        TextAlign::MiddleCenter, palette::text);
+    tip->node().add_script<show_random_texts>()->texts = {"tip_boosters", "tip_air_time",
+                                                          "tip_revive", "tip_reset"};
     return loading;
 }
 
