@@ -14,6 +14,7 @@ namespace vk {
 class Frontend;
 
 constexpr int kProgressNotSaved = 3;
+constexpr int kUnexpectedError = 4;  // an exception no part of the game caught
 
 class GameApp {
 public:

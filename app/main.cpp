@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
         return vk::GameApp(std::move(parsed.options), std::cout, std::cerr).run();
     } catch (const std::exception& error) {
         std::cerr << "vorrakin: stopped by an unexpected error: " << error.what() << '\n';
-        return 3;
+        return vk::kUnexpectedError;
     }
 }
