@@ -60,6 +60,7 @@ public:
     bool is_speed = false;
 
     void before_first_frame() override { show(); }
+    void on_activate() override { show(); }  // a bar re-read on opening is shown at once
     void show();
 };
 

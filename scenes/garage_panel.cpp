@@ -109,7 +109,7 @@ SceneNode* build_card(SceneNode* panel, int number, const GarageCar& car,
                              palette::good, &garage, "next_pressed");
     buttons->play_button = &play->node();
     if (!car.upgrades.empty())
-        ui_button(owned, "upgrade_button", anchor::bottom, {0, 130}, {300, 60}, "upgrade"_key,
+        ui_button(owned, "open_upgrades_button", anchor::bottom, {0, 130}, {300, 60}, "upgrade"_key,
                   palette::button, &garage, "upgrade_weapon", number);
     face->unlocked_obj = owned;
     return card;

@@ -35,13 +35,13 @@ inventory* build_row(SceneNode* card, SceneNode* panel, int number, const Upgrad
     ui_text(line, "label", anchor::left, {30, 0}, {220, 40}, stat_label(row.stat), 24.0f,
             TextAlign::MiddleLeft, palette::gold);
 
-    Image* back = ui_panel(line, "bar_back", anchor::left, {250, 0}, {250, 22}, {1, 1, 1, 0.15f});
+    Image* back = ui_panel(line, "bar_back", anchor::left, {250, 0}, {200, 22}, {1, 1, 1, 0.15f});
     back->raycast_target = false;
-    Image* bar = ui_panel(&back->node(), "bar", anchor::top_left, {0, 0}, {250, 22}, palette::good);
+    Image* bar = ui_panel(&back->node(), "bar", anchor::top_left, {0, 0}, {200, 22}, palette::good);
     bar->fill_method = FillMethod::Horizontal;
     bar->fill_origin = FillOrigin::Left;
     bar->raycast_target = false;
-    Text* value = ui_text(line, "read_out", anchor::left, {510, 0}, {120, 40}, "", 22.0f,
+    Text* value = ui_text(line, "read_out", anchor::left, {465, 0}, {100, 40}, "", 22.0f,
                           TextAlign::MiddleLeft, palette::text);
 
     Text* price = ui_text(line, "price_text", anchor::right, {-200, 0}, {160, 40}, "", 26.0f,

@@ -95,8 +95,8 @@ TEST_F(UpgradesTest, ALevelIsBoughtWithExactlyItsPriceAndNotWithOneCoinLess) {
 
 TEST_F(UpgradesTest, TheUpgradeButtonShowsOnlyOnOwnedCarsThatHaveUpgrades) {
     open_garage();
-    EXPECT_NE(card(1)->find("unlocked_obj/upgrade_button"), nullptr);
-    EXPECT_EQ(card(2)->find("unlocked_obj/upgrade_button"), nullptr) << "car 2 has no rows";
+    EXPECT_NE(card(1)->find("unlocked_obj/open_upgrades_button"), nullptr);
+    EXPECT_EQ(card(2)->find("unlocked_obj/open_upgrades_button"), nullptr) << "car 2 has no rows";
     open_upgrades(1);
     EXPECT_TRUE(shown("weapons_upgrade_panel"));
     EXPECT_TRUE(shown("upgrade_card_1"));
