@@ -16,7 +16,14 @@ void enemy_bullet_mover::every_frame() {
     const glm::vec3 at = node().position();
     const glm::vec3 to_target = target - at;
     const float distance = glm::length(to_target);
-    const float step = kSpeed * engine().time().delta;
+    const float delta = engine().time().delta;
+    const float step = kSpeed * delta;
+    age += delta;
+    if (distance <= 1e-4f) at_target_for += delta;
+    if (at_target_for >= kLingerSeconds || age >= kMostSeconds) {
+        destroy(&node());
+        return;
+    }
     node().set_position(distance <= step ? target : at + to_target / distance * step);
     if (distance > 1e-4f)
         node().set_rotation(glm::quatLookAtLH(to_target / distance, glm::vec3(0, 1, 0)));

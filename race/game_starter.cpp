@@ -12,6 +12,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "monetisation/get_data_from_server.h"
 #include "race/car_status.h"
+#include "race/car_upgrades.h"
 #include "race/game_manager.h"
 #include "race/level_scripts.h"
 #include "race/saved_volumes.h"
@@ -152,6 +153,10 @@ void game_starter::record_wheel_rest_positions() {
 void game_starter::spawn_player_at(const SceneNode& point) {
     Player_Car = spawn(players[playerCarNum], point.position(), point.rotation());
     player_Spawned = static_cast<bool>(Player_Car);
+    // The levels bought in the garage, on a fresh car each time (a revive too).
+    if (VehicleController* car = controller_of(Player_Car))
+        car->handling =
+            upgraded_handling(car->handling, saved_upgrade_levels(engine().prefs(), playerCarNum));
     if (tarvoCanvas) tarvoCanvas->target = controller_of(Player_Car);
 }
 

@@ -16,6 +16,7 @@
 #include "race_ui/show_values.h"
 #include "scenes/race_content.h"
 #include "scenes/ui_build.h"
+#include "scenes/upgrade_panel.h"
 
 namespace vk {
 
@@ -107,6 +108,9 @@ SceneNode* build_card(SceneNode* panel, int number, const GarageCar& car,
     Button* play = ui_button(owned, "play_button", anchor::bottom, {0, 40}, {300, 80}, "play"_key,
                              palette::good, &garage, "next_pressed");
     buttons->play_button = &play->node();
+    if (!car.upgrades.empty())
+        ui_button(owned, "open_upgrades_button", anchor::bottom, {0, 130}, {300, 60}, "upgrade"_key,
+                  palette::button, &garage, "upgrade_weapon", number);
     face->unlocked_obj = owned;
     return card;
 }
@@ -201,6 +205,11 @@ GaragePanel build_garage_panel(SceneNode* canvas, Scene& scene, const RaceConten
     Button* back = ui_button(panel, "back_button", anchor::bottom_left, {30, 40}, {200, 80},
                              "back"_key, palette::quiet, garage, "back_pressed");
     panel->add_script<ModalPanel>()->back_button = back;
+
+    const UpgradePanel upgrades = build_upgrade_panel(panel, panel, content);
+    garage->upgrade_panel = upgrades.panel;
+    out.upgrades = upgrades.panel;
+    out.upgrade_rows = upgrades.rows;
 
     // Shown once, the first time the garage opens around level 3.
     SceneNode* offer = ui_fill(panel, "oneTimeOffer");

@@ -6,6 +6,7 @@
 #include "economy/store.h"
 #include "economy/store_selection.h"
 #include "economy/weapon_selection.h"
+#include "economy/weapons_upgrade.h"
 #include "engine/engine.h"
 #include "engine/physics2d/physics_world_2d.h"
 #include "engine/render/camera.h"
@@ -172,6 +173,8 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     menu->nec_panel = build_not_enough_coins_panel(canvas, garage.panel);
     menu->store_penel_play->get_script<store_selection>()->not_enough_coinobj = menu->nec_panel;
     garage.garage->not_enough_coinobj = menu->nec_panel;
+    for (inventory* row : garage.upgrade_rows)
+        row->not_enough_coinobj = menu->nec_panel;
     menu->spinPanel = build_placeholder_spin_panel(canvas, *menu);
     menu->languages_panel = build_language_panel(canvas, *menu);
     menu->exitPanel = build_exit_panel(canvas, *menu);

@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/template.h"
 #include "engine/vehicle/car_handling.h"
+#include "race/car_upgrades.h"
 #include "race/level_scripts.h"
 
 namespace vk {
@@ -50,6 +51,7 @@ struct GarageCar {
     std::string name;
     int price = 0;  // coins
     CarHandling handling;
+    std::vector<UpgradeRow> upgrades;  // the garage's upgrade rows
     Template model;
 };
 

@@ -181,7 +181,11 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                 if (hum) root.add_script<car_engine_sound>()->hum = hum;
             });
         race.garage_cars[number] =
-            GarageCar{true, car.name, car.price, car.handling,
+            GarageCar{true,
+                      car.name,
+                      car.price,
+                      car.handling,
+                      car.upgrades,
                       Template{"stand_car_" + std::to_string(number),
                                [car](SceneNode& root) { build_car_model(root, car); }}};
     }

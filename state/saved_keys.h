@@ -100,6 +100,11 @@ inline constexpr std::string_view render_scale = "render_scale";  // 3D pixels: 
 inline constexpr std::string_view stat_damage = "damage";
 inline constexpr std::string_view stat_zoom = "zoom";
 inline constexpr std::string_view stat_nos = "nos";
+// The garage's upgrade rows: what each stat changes on the road.
+inline constexpr std::string_view stat_speed = "speed";
+inline constexpr std::string_view stat_acceleration = "acceleration";
+inline constexpr std::string_view stat_grip = "grip";
+inline constexpr std::string_view stat_brakes = "brakes";
 
 }  // namespace keys
 

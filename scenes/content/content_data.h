@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/vehicle/car_handling.h"
+#include "race/car_upgrades.h"
 #include "scenes/content/content_problem.h"
 
 namespace vk {
@@ -111,7 +112,8 @@ struct CarData {
     Color body_colour{0.8f, 0.1f, 0.1f, 1.0f};
     Color cabin_colour{0.15f, 0.15f, 0.2f, 1.0f};
     Color wheel_colour{0.1f, 0.1f, 0.1f, 1.0f};
-    bool spoiler = false;  // a wing on the boot, for looks
+    bool spoiler = false;              // a wing on the boot, for looks
+    std::vector<UpgradeRow> upgrades;  // the garage's upgrade rows, in the order shown
 };
 
 inline constexpr int kLevelModes = 3;  // normal, ramp, pro

@@ -4,13 +4,60 @@
 
 namespace vk {
 
+namespace {
+
+constexpr size_t kMaxUpgradeRows = 4;
+constexpr int kMaxUpgradePrice = 100000000;
+
+// "upgrades": [{"stat": "speed", "prices": [400, 800]}, …]: each row a known stat at most once,
+// with one whole price of at least 0 for each level above the first, up to the full bar.
+void read_upgrades(JsonFields& fields, const Json& json, std::vector<UpgradeRow>& out) {
+    const Json* rows = fields.array(json, "", "upgrades", Need::Optional, kMaxUpgradeRows);
+    if (!rows) return;
+    for (size_t i = 0; i < rows->size(); ++i) {
+        const std::string at = "upgrades[" + std::to_string(i) + "]";
+        const Json& value = (*rows)[i];
+        if (!value.is_object()) {
+            fields.problem(at, "must be an object");
+            continue;
+        }
+        fields.only_known(value, at, {"stat", "prices"});
+        UpgradeRow row;
+        if (fields.read(value, at, "stat", Need::Required, row.stat, 32)) {
+            if (!is_upgrade_stat(row.stat))
+                fields.problem(at + ".stat", "must be speed, acceleration, grip or brakes");
+            for (const UpgradeRow& earlier : out)
+                if (earlier.stat == row.stat) fields.problem(at + ".stat", "is already upgraded");
+        }
+        const size_t most_levels = kTopUpgradeLevel - kFirstUpgradeLevel;
+        if (const Json* prices = fields.array(value, at, "prices", Need::Required, most_levels)) {
+            if (prices->empty()) fields.problem(at + ".prices", "needs at least one price");
+            for (size_t level = 0; level < prices->size(); ++level) {
+                const Json& price = (*prices)[level];
+                if (!price.is_number_integer() || price.get<long long>() < 0 ||
+                    price.get<long long>() > kMaxUpgradePrice) {
+                    fields.problem(
+                        at + ".prices[" + std::to_string(level) + "]",
+                        "must be a whole number from 0 to " + std::to_string(kMaxUpgradePrice));
+                    continue;
+                }
+                row.prices.push_back(price.get<int>());
+            }
+        }
+        out.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
 std::optional<CarData> parse_car(std::string_view json_text, const std::string& file,
                                  std::vector<ContentProblem>& problems) {
     JsonFields fields(file, problems);
     const std::optional<Json> root = fields.parse_object(json_text);
     if (!root) return std::nullopt;
     const Json& json = *root;
-    fields.only_known(json, "", {"number", "name", "price", "handling", "colours", "spoiler"});
+    fields.only_known(json, "",
+                      {"number", "name", "price", "handling", "colours", "spoiler", "upgrades"});
     CarData car;
     fields.read(json, "", "number", Need::Required, car.number, 1, 1000000);
     fields.read(json, "", "name", Need::Required, car.name, 128);
@@ -66,6 +113,7 @@ std::optional<CarData> parse_car(std::string_view json_text, const std::string& 
         fields.read_colour(*colours, "colours", "cabin", Need::Optional, car.cabin_colour);
         fields.read_colour(*colours, "colours", "wheels", Need::Optional, car.wheel_colour);
     }
+    read_upgrades(fields, json, car.upgrades);
     if (fields.failed()) return std::nullopt;
     return car;
 }

@@ -73,7 +73,7 @@ TEST_F(AppBinary, LevelListsStartOnlyOpenLevels) {
 
 // The garage and the store through the menu, on to a race with what was bought.
 TEST_F(AppBinary, GarageAndStoreFlowsPlayThrough) {
-    for (const char* flow : {"garage_buy.flow", "store_items.flow"}) {
+    for (const char* flow : {"garage_buy.flow", "garage_upgrade.flow", "store_items.flow"}) {
         fs::remove(prefs());
         ProgramRun result = run_flow(flow);
         EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/weapon_selection.h"
+#include "economy/weapons_upgrade.h"
 #include "engine/engine.h"
 #include "engine/services/memory_pref_store.h"
 #include "engine/ui/canvas.h"
@@ -33,6 +34,9 @@ inline RaceContent garage_content() {
         car.handling.top_speed_kmh = 150.0f + number * 20.0f;
         car.model = Template{"model", [](SceneNode& root) { root.create_child("paint"); }};
     }
+    // Car 1 upgrades its speed to level 3 (200, then 400 coins) and its brakes to level 2; the
+    // others have no upgrades.
+    content.garage_cars[1].upgrades = {{"speed", {200, 400}}, {"brakes", {150}}};
     return content;
 }
 
@@ -54,6 +58,8 @@ struct GarageFixture : ::testing::Test {
             garage->level_Selection_Panel->set_active(false);
             nec = build_not_enough_coins_panel(canvas, built.panel);
             garage->not_enough_coinobj = nec;
+            for (inventory* row : built.upgrade_rows)
+                row->not_enough_coinobj = nec;
             store = build_store_panel(canvas, nec, false);
         });
     }
@@ -67,7 +73,8 @@ struct GarageFixture : ::testing::Test {
         for (const std::string& key :
              {std::string(keys::total_coins), std::string(keys::weapon_sel_1),
               std::string(keys::time_offer), keys::weapons_unlocked(1), keys::weapons_unlocked(2),
-              keys::weapons_unlocked(3)})
+              keys::weapons_unlocked(3), keys::weapon_stat(1, keys::stat_speed),
+              keys::weapon_stat(1, keys::stat_brakes)})
             prefs.remove(key);
         garage = nullptr;
     }

@@ -75,6 +75,18 @@ TEST(ContentParsers, SampleEnvironmentAndCarReadBack) {
     EXPECT_EQ(car->name, "Test Runner");
     EXPECT_FLOAT_EQ(car->handling.engine_force, 6000.0f);
     EXPECT_TRUE(car->handling.wheels[2].driven);
+    EXPECT_TRUE(car->upgrades.empty()) << "a car without upgrades has no rows";
+
+    json upgraded = test::sample_car();
+    upgraded["upgrades"] = json::parse(R"([{"stat": "speed", "prices": [400, 800, 1600, 3200]},
+                                           {"stat": "brakes", "prices": [0]}])");
+    car = parse_car(upgraded.dump(), "car.json", problems);
+    ASSERT_TRUE(car) << (problems.empty() ? "" : problems[0].message());
+    ASSERT_EQ(car->upgrades.size(), 2u);
+    EXPECT_EQ(car->upgrades[0].stat, "speed");
+    EXPECT_EQ(car->upgrades[0].top_level(), 5);
+    EXPECT_EQ(car->upgrades[0].prices[3], 3200);
+    EXPECT_EQ(car->upgrades[1].top_level(), 2);
 }
 
 enum class Kind { Level, Environment, Car };
@@ -272,6 +284,47 @@ const BrokenCase kBrokenCases[] = {
     {"colour not a list", Kind::Car,
      [] { return car_with([](json& c) { c["colours"]["body"] = "red"; }); }, "colours.body",
      "[r, g, b]"},
+    {"upgrade of an unknown stat", Kind::Car,
+     [] {
+         return car_with(
+             [](json& c) { c["upgrades"] = json::parse(R"([{"stat": "nitro", "prices": [5]}])"); });
+     },
+     "upgrades[0].stat", "speed, acceleration, grip or brakes"},
+    {"one stat upgraded twice", Kind::Car,
+     [] {
+         return car_with([](json& c) {
+             c["upgrades"] = json::parse(
+                 R"([{"stat": "grip", "prices": [5]}, {"stat": "grip", "prices": [9]}])");
+         });
+     },
+     "upgrades[1].stat", "already"},
+    {"negative upgrade price", Kind::Car,
+     [] {
+         return car_with([](json& c) {
+             c["upgrades"] = json::parse(R"([{"stat": "speed", "prices": [100, -1]}])");
+         });
+     },
+     "upgrades[0].prices[1]", "whole number from 0"},
+    {"upgrade price not whole", Kind::Car,
+     [] {
+         return car_with([](json& c) {
+             c["upgrades"] = json::parse(R"([{"stat": "speed", "prices": [99.5]}])");
+         });
+     },
+     "upgrades[0].prices[0]", "whole number"},
+    {"more levels than the bar holds", Kind::Car,
+     [] {
+         return car_with([](json& c) {
+             c["upgrades"] = json::parse(R"([{"stat": "speed", "prices": [1, 2, 3, 4, 5]}])");
+         });
+     },
+     "upgrades[0].prices", ""},
+    {"upgrade row without prices", Kind::Car,
+     [] {
+         return car_with(
+             [](json& c) { c["upgrades"] = json::parse(R"([{"stat": "speed", "prices": []}])"); });
+     },
+     "upgrades[0].prices", "at least one"},
 };
 
 TEST(ContentParsers, BrokenFilesAreRefusedWithFileFieldAndReason) {
