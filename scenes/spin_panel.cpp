@@ -44,7 +44,7 @@ SceneNode* build_wheel(SceneNode* card, FortuneWheelManager& wheel) {
     ui_panel(stand, "wheel_hub", anchor::centre, {0, 0}, {70, 70}, palette::gold)->fill_method =
         FillMethod::Radial360;
     // The pointer over the top sector.
-    ui_panel(stand, "wheel_pointer", anchor::top, {0, 14}, {24, 60}, palette::text);
+    ui_panel(stand, "wheel_pointer", anchor::top, {0, 40}, {22, 36}, palette::text);
     wheel.Circle = circle;
     return stand;
 }
@@ -73,10 +73,10 @@ void build_slots(SceneNode* card, FortuneWheelManager& wheel, SlotMachine& slots
 SceneNode* build_reward_panel(SceneNode* canvas, FortuneWheelManager& wheel) {
     SceneNode* panel = menu_panel(canvas, "coin_reward_panel", palette::dim);
     SceneNode* card = menu_card(panel, "you_won"_key, {620, 360});
-    wheel.RewardAmountText = ui_text(card, "reward_amount", anchor::centre, {0, 10}, {560, 90},
+    wheel.RewardAmountText = ui_text(card, "reward_amount", anchor::centre, {0, 30}, {560, 90},
                                      "+0", 72.0f, TextAlign::MiddleCenter, palette::gold);
-    ui_text(card, "reward_coins", anchor::centre, {0, -60}, {560, 40}, "coins"_key, 30.0f);
-    Button* ok = ui_button(card, "reward_ok", anchor::bottom, {0, 30}, {240, 76}, "ok"_key,
+    ui_text(card, "reward_coins", anchor::centre, {0, -45}, {560, 40}, "coins"_key, 30.0f);
+    Button* ok = ui_button(card, "reward_ok", anchor::bottom, {0, 24}, {240, 76}, "ok"_key,
                            palette::good, &wheel, "CloseRewardPanel");
     panel_keys(panel, ok, ok);
     return panel;
