@@ -73,7 +73,8 @@ TEST_F(AppBinary, LevelListsStartOnlyOpenLevels) {
 
 // The garage, the store and the spin panel through the menu, on to a race with what was bought.
 TEST_F(AppBinary, GarageAndStoreFlowsPlayThrough) {
-    for (const char* flow : {"garage_buy.flow", "store_items.flow", "wheel_spin.flow"}) {
+    for (const char* flow :
+         {"garage_buy.flow", "store_items.flow", "wheel_spin.flow", "wheel_keys.flow"}) {
         fs::remove(prefs());
         ProgramRun result = run_flow(flow);
         EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
