@@ -61,7 +61,7 @@ const HandlerTable& FortuneWheelManager::handler_table() {
 
 Clock& FortuneWheelManager::clock() const {
     static SystemClock system_clock;
-    Clock* clock = Engine::current() ? Engine::current()->services().clock : nullptr;
+    Clock* clock = engine().services().clock;
     return clock ? *clock : system_clock;
 }
 
@@ -146,9 +146,7 @@ bool FortuneWheelManager::pay_for_turn() {
     prefs.set_int(keys::total_coins, balance - TurnCost);
     PreviousCoinsAmount = balance;
     CurrentCoinsAmount = balance - TurnCost;
-    write(CoinsDeltaText, "-" + std::to_string(TurnCost));
-    show(CoinsDeltaText ? Ref<SceneNode>(&CoinsDeltaText->node()) : Ref<SceneNode>(), true);
-    start_routine(hide_delta_later());
+    flash_delta("-" + std::to_string(TurnCost));
     start_routine(count_up());
     refresh_all_value_displays(engine());
     return true;
@@ -255,10 +253,7 @@ void FortuneWheelManager::Setvalues() {
 void FortuneWheelManager::RewardCoins(int awardCoins) {
     PreviousCoinsAmount = CurrentCoinsAmount;
     CurrentCoinsAmount = engine().prefs().get_int(keys::total_coins);
-    (void)awardCoins;  // the store already holds it: the display counts up to what it says
-    write(CoinsDeltaText, "+" + std::to_string(awardCoins));
-    show(CoinsDeltaText ? Ref<SceneNode>(&CoinsDeltaText->node()) : Ref<SceneNode>(), true);
-    start_routine(hide_delta_later());
+    flash_delta("+" + std::to_string(awardCoins));
     start_routine(count_up());
 }
 
@@ -279,6 +274,15 @@ TimedRoutine FortuneWheelManager::count_up() {
     counting_ = false;
     refresh_coins_from_store();
     Setvalues();
+}
+
+// The cost or the prize shows for a second; a new one starts its second afresh.
+void FortuneWheelManager::flash_delta(const std::string& text) {
+    if (!CoinsDeltaText) return;
+    CoinsDeltaText->text = text;
+    CoinsDeltaText->node().set_active(true);
+    stop_routine(hide_delta_);
+    hide_delta_ = start_routine(hide_delta_later());
 }
 
 TimedRoutine FortuneWheelManager::hide_delta_later() {

@@ -108,7 +108,9 @@ private:
     void hide_while_turning();
     void open_reward_panel(int amount);
     TimedRoutine count_up();
+    void flash_delta(const std::string& text);
     TimedRoutine hide_delta_later();
+    RoutineHandle hide_delta_{};
     TimedRoutine open_reward_next_frame();
     void refresh_coins_from_store();
     void update_turn_buttons();
