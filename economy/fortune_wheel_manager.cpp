@@ -96,6 +96,10 @@ void FortuneWheelManager::on_activate() {
     }
     CheckSpinAvailability();
     refresh_coins_from_store();
+    // A turn cut short by the panel going away left the way out hidden.
+    if (!busy())
+        for (const Ref<SceneNode>& node : OffWhileSoin)
+            show(node, true);
     update_turn_buttons();
 }
 

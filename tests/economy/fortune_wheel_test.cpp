@@ -242,6 +242,9 @@ TEST_F(FortuneWheelTest, ATurnUnderWayIsPaidWhenThePanelGoesAway) {
     const int showing = wheel().ReturnCoinAmount(slots().randomIndex);
     panel->set_active(false);
     EXPECT_EQ(coins(), 700 + showing);
+    panel->set_active(true);
+    EXPECT_TRUE(shown("spin_back"));  // never a panel without its way out
+    EXPECT_TRUE(shown("slot_play_button"));
 }
 
 }  // namespace
