@@ -15,9 +15,10 @@
 #include "app/window/window_frontend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/services/system_clock.h"
+#include "platform/desktop_platform.h"
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
-#include "platform/desktop_platform.h"
 #include "platform/sqlite_pref_store.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
@@ -86,11 +87,13 @@ int GameApp::run() {
     PugiXmlReader xml_files(options_.data_dir);
     FribidiShaper right_to_left;
     DesktopPlatform platform;
+    SystemClock wall_clock;
     Engine engine({.fixed_step = options_.fixed_step,
                    .seed = options_.seed,
                    .debug_build = options_.debug_build});
     engine.services().xml = &xml_files;
     engine.services().shaper = &right_to_left;
+    engine.services().clock = &wall_clock;
     register_all_scenes(engine);
     // A broken content file costs only its own level or car; the game says so and goes on.
     const Content content = load_content(options_.data_dir);

@@ -23,10 +23,10 @@
 #include "scenes/loading_screen.h"
 #include "scenes/menu_keys.h"
 #include "scenes/menu_panel_kit.h"
-#include "scenes/menu_placeholder_panels.h"
 #include "scenes/race_scene.h"
 #include "scenes/settings_panel.h"
 #include "scenes/sound_nodes.h"
+#include "scenes/spin_panel.h"
 #include "scenes/store_panel.h"
 #include "scenes/ui_build.h"
 
@@ -175,7 +175,7 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     garage.garage->not_enough_coinobj = menu->nec_panel;
     for (inventory* row : garage.upgrade_rows)
         row->not_enough_coinobj = menu->nec_panel;
-    menu->spinPanel = build_placeholder_spin_panel(canvas, *menu);
+    menu->spinPanel = build_spin_panel(canvas, *menu);
     menu->languages_panel = build_language_panel(canvas, *menu);
     menu->exitPanel = build_exit_panel(canvas, *menu);
     menu->notification_panel = build_notification_panel(canvas, *menu);

@@ -71,9 +71,10 @@ TEST_F(AppBinary, LevelListsStartOnlyOpenLevels) {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
 }
 
-// The garage and the store through the menu, on to a race with what was bought.
+// The garage, the store and the spin panel through the menu, on to a race with what was bought.
 TEST_F(AppBinary, GarageAndStoreFlowsPlayThrough) {
-    for (const char* flow : {"garage_buy.flow", "garage_upgrade.flow", "store_items.flow"}) {
+    for (const char* flow : {"garage_buy.flow", "garage_upgrade.flow", "store_items.flow",
+                             "wheel_spin.flow", "wheel_keys.flow"}) {
         fs::remove(prefs());
         ProgramRun result = run_flow(flow);
         EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;

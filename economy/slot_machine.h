@@ -1,0 +1,37 @@
+// The slot machine: a second game on the fortune wheel's panel. Its slots flicker through the
+// wheel's prizes and the one on show at the last step is paid through the wheel.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/script.h"
+#include "engine/ui/image.h"
+
+namespace vk {
+
+class SlotMachine : public Script {
+public:
+    static const HandlerTable& handler_table();
+    const HandlerTable& handlers() const override { return handler_table(); }
+
+    // Each slot's first child carries the prize amount's text.
+    std::vector<Ref<Image>> imageSlots;
+    // One picture per prize (a tint of the slot), picture i for the wheel's sector i.
+    std::vector<glm::vec4> availableImages;
+    float animationDuration = 1.0f;  // game seconds the flicker's timer must run
+    bool isAnimating = false;
+    float TimerDelay = 0.5f;  // real seconds between two flicker steps
+    int randomIndex = 0;      // the prize on show; the last one is paid
+
+    void StartAnimation();
+    void on_deactivate() override;
+
+private:
+    TimedRoutine animate();
+    void show_prize(int index);
+    bool owed_ = false;  // a play is under way and not yet paid
+};
+
+}  // namespace vk
