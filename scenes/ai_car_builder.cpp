@@ -63,7 +63,8 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
     auto* container = holder->add_script<AI_Cars_Container>();
     for (size_t i = 0; i < level.ai_cars.size(); ++i) {
         const AiCarData& data = level.ai_cars[i];
-        const auto found = cars.find(data.car);
+        auto found = cars.find(data.car);
+        if (found == cars.end()) found = cars.begin();  // its own car file was refused
         if (found == cars.end() || data.way_points.empty()) continue;
         CarData look = found->second;
         look.body_colour = kAiBody;

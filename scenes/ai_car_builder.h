@@ -17,7 +17,8 @@ struct AiCarOptions {
 };
 
 // Builds the level's computer cars under `level_root` (in its space), with an
-// "AI_Cars_Container" child listing them. A computer car whose car is not in `cars` is left out.
+// "AI_Cars_Container" child listing them. A computer car whose car is not in `cars` drives the
+// lowest-numbered one there; with no car at all there are no computer cars.
 std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& level,
                                       const std::map<int, CarData>& cars,
                                       AiCarOptions options = {});
