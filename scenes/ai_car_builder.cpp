@@ -1,5 +1,6 @@
 #include "scenes/ai_car_builder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,24 @@ Template explosion_template() {
         }};
 }
 
+// A loop's numbered way points, small triggers at the road that announce the cars passing.
+void add_way_points(SceneNode& holder, const std::string& name,
+                    const std::vector<glm::vec3>& points) {
+    SceneNode* path = holder.create_child(name);
+    auto* way = path->add_script<wayPoints_Container>();
+    for (size_t p = 0; p < points.size(); ++p) {
+        SceneNode* point = path->create_child("way_point_" + std::to_string(p));
+        point->set_position(points[p]);
+        point->set_layer(layers::Trigger);
+        auto* zone = point->add_script<Collider>();
+        zone->size = {3, 2, 3};
+        zone->center = {0, 1, 0};
+        zone->is_trigger = true;
+        point->add_script<WayPoint>();
+        way->wayPoints.emplace_back(point);
+    }
+}
+
 }  // namespace
 
 std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& level,
@@ -61,6 +80,7 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
     if (level.ai_cars.empty()) return made;
     SceneNode* holder = level_root.create_child("AI_Cars_Container");
     auto* container = holder->add_script<AI_Cars_Container>();
+    std::vector<std::vector<glm::vec3>> loops;
     for (size_t i = 0; i < level.ai_cars.size(); ++i) {
         const AiCarData& data = level.ai_cars[i];
         auto found = cars.find(data.car);
@@ -88,18 +108,12 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
         driver->loop = data.way_points;
         driver->wait_for_race_start = options.wait_for_race_start;
 
-        SceneNode* path = holder->create_child(name + "_way_points");
-        auto* way = path->add_script<wayPoints_Container>();
-        for (size_t p = 0; p < data.way_points.size(); ++p) {
-            SceneNode* point = path->create_child("way_point_" + std::to_string(p));
-            point->set_position(data.way_points[p]);
-            point->set_layer(layers::Trigger);
-            auto* zone = point->add_script<Collider>();
-            zone->size = {8, 4, 8};
-            zone->center = {0, 2, 0};
-            zone->is_trigger = true;
-            point->add_script<WayPoint>();
-            way->wayPoints.emplace_back(point);
+        // Cars that share a loop share its way points: each point is one trigger however many
+        // cars pass it (every trigger a car drives over costs a contact test each sub-step).
+        if (std::find(loops.begin(), loops.end(), data.way_points) == loops.end()) {
+            loops.push_back(data.way_points);
+            add_way_points(*holder, "way_points_" + std::to_string(loops.size() - 1),
+                           data.way_points);
         }
         container->AI_Cars.emplace_back(car);
         made.push_back(car);
