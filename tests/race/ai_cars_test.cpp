@@ -72,10 +72,15 @@ TEST_F(AiCarTest, MoverGoesRoundATriangleStoppingOneFrameAtEachPoint) {
     for (size_t i = 0; i < arrivals.size(); ++i)
         EXPECT_EQ(arrivals[i], static_cast<int>(i % 3)) << "arrival " << i;
     EXPECT_EQ(longest_still, 1);
-    // It faces where it is going: along the last leg's direction, near enough.
-    const glm::vec3 heading = car->node().forward();
-    EXPECT_GT(heading.y, -0.01f);
-    EXPECT_LT(std::abs(heading.y), 0.01f);
+    // It faces where it is going, turning as it drives: halfway down a leg it looks along it.
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        engine.run_frame();
+        const glm::vec3 to = car->points[car->index]->position() - car->node().position();
+        if (car->can_run && glm::length(to) > 5.0f && glm::length(to) < 6.0f) {
+            EXPECT_GT(glm::dot(car->node().forward(), glm::normalize(to)), 0.95f);
+            EXPECT_NEAR(car->node().forward().y, 0.0f, 1e-4f);
+        }
+    }
 }
 
 TEST_F(AiCarTest, PointAtTheCarsPositionTurnsNothingAndMovesOnTheNextFrame) {
