@@ -1,11 +1,12 @@
 // The race headless: how long the race scene takes to build and wake, what one frame of a race
 // costs with the autopilot driving (all scripts, physics and UI), and so how many seconds of race
-// a second of wall time simulates; and that frame against a plain Bullet step of the same level's
-// scenery with the same car, the floor under it.
+// a second of wall time simulates; that frame against a plain Bullet step of the same level's
+// scenery with the same car, the floor under it; and that frame with 20 computer cars.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/flow_car_commands.h"
 #include "bench/raw_level_world.h"
 #include "engine/engine.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/services/memory_pref_store.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
@@ -145,6 +147,103 @@ void BM_RaceFrameOverRawLevelStep(benchmark::State& state) {
     state.counters["race_s_per_s"] = 1.0e6 / 60.0 / frame_us;
 }
 BENCHMARK(BM_RaceFrameOverRawLevelStep)->Unit(benchmark::kMicrosecond);
+
+// Level 1 with `count` computer cars, each round a loop of its own on a wide yard beside the track.
+Content level_1_with_computer_cars(int count) {
+    Content content = load_content(VK_SOURCE_DATA_DIR);
+    auto found = content.levels[1].find(1);
+    if (found == content.levels[1].end()) return content;
+    LevelData& level = found->second;
+    level.ai_cars.clear();
+    if (count == 0) return content;
+    PieceData yard;
+    yard.name = "bench_yard";
+    yard.pose.position = {-110.0f, -0.5f, 90.0f};
+    yard.size = {160.0f, 1.0f, 130.0f};
+    yard.tag = std::string(kGroundTag);
+    yard.layer = layers::Ground;
+    level.pieces.push_back(yard);
+    constexpr float kRadius = 11.0f;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 centre{-170.0f + 30.0f * static_cast<float>(i % 5), 0.0f,
+                               45.0f + 30.0f * static_cast<float>(i / 5)};
+        AiCarData car;
+        car.car = 1 + i % 3;
+        car.start.position = centre + glm::vec3(kRadius, 1.0f, 0.0f);
+        for (int p = 1; p <= 12; ++p) {
+            const float a = 6.2831853f * static_cast<float>(p) / 12.0f;
+            car.way_points.push_back(
+                centre + glm::vec3(kRadius * std::cos(a), 0.0f, -kRadius * std::sin(a)));
+        }
+        car.start.rotation = {0.0f, 180.0f, 0.0f};
+        level.ai_cars.push_back(car);
+    }
+    return content;
+}
+
+struct LevelRace {
+    explicit LevelRace(int computer_cars)
+        : content(std::make_shared<const RaceContent>(
+              race_content_from(level_1_with_computer_cars(computer_cars)))) {
+        engine.services().prefs = &prefs;
+        register_race_scenes(engine, content);
+    }
+    void start() {
+        GameManager::level_no = 1;
+        game_data::get_Instance()->mode_is = 1;
+        engine.load_scene("2");
+        engine.run_frame();
+        engine.run_frame();
+        engine.find_with_tag("gamestarter")->get_script<game_starter>()->start_the_game();
+        while (!game_starter::is_Race_Begin)
+            engine.run_frame();
+        start_autopilot(engine);
+        // Past the start, every computer car on its way.
+        for (int frame = 0; frame < 60; ++frame)
+            engine.run_frame();
+    }
+    std::shared_ptr<const RaceContent> content;
+    MemoryPrefStore prefs;
+    Engine engine{{.fixed_step = true, .seed = 3}};
+};
+
+// A race frame of level 1 with 20 computer cars lapping against the same frame with none, in one
+// run: what the computer cars cost, their physics and their driving. One engine runs at a time,
+// so the two races take turns, a stretch of frames each, several times over.
+void BM_RaceFrameWithComputerCars(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 4;
+    constexpr int kFrames = 1200;
+    Clock::duration cars{}, none{};
+    double computer_cars = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            for (const int count : {0, 20}) {
+                state.PauseTiming();
+                auto race = std::make_unique<LevelRace>(count);
+                race->start();
+                if (count > 0)
+                    computer_cars =
+                        static_cast<double>(race->engine.find_all_with_tag("AI_Car").size());
+                state.ResumeTiming();
+                const auto from = Clock::now();
+                for (int frame = 0; frame < kFrames; ++frame)
+                    race->engine.run_frame();
+                (count > 0 ? cars : none) += Clock::now() - from;
+                state.PauseTiming();
+                race.reset();
+                state.ResumeTiming();
+            }
+        }
+    }
+    const double frames = static_cast<double>(state.iterations()) * kRounds * kFrames;
+    state.counters["cars_us"] = std::chrono::duration<double, std::micro>(cars).count() / frames;
+    state.counters["none_us"] = std::chrono::duration<double, std::micro>(none).count() / frames;
+    state.counters["cars/none"] = static_cast<double>(cars.count()) /
+                                  static_cast<double>(std::max<Clock::rep>(1, none.count()));
+    state.counters["computer_cars"] = computer_cars;
+}
+BENCHMARK(BM_RaceFrameWithComputerCars)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vk

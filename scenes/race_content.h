@@ -67,6 +67,7 @@ struct RaceContent {
 struct LevelPoints {
     SceneNode* start = nullptr;
     SceneNode* finish = nullptr;
+    std::vector<SceneNode*> ai_cars;  // the computer cars it placed
 };
 
 // A level template: a root tagged "Car_Level" carrying Vehicle_LevelScript, filled by `geometry`.

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "race/ramp_booster.h"
+#include "scenes/ai_car_builder.h"
 #include "scenes/car_engine_sound.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/content/sound_library.h"
@@ -152,6 +153,7 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
         sounds.whoosh = load("whoosh");
     }
     const AudioClipPtr hum = race.sounds.engine_loop;
+    const std::map<int, CarData>& cars = content.cars;
     for (int mode = 1; mode <= 3; ++mode) {
         const auto& files = content.levels[mode];
         const int last = files.empty() ? 0 : files.rbegin()->first;
@@ -161,11 +163,12 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                 file;  // a name lambdas can capture (clang 14 cannot take a binding)
             race.levels[mode][number] = race_level_template(
                 level.name.empty() ? level.file : level.name, level.env_num,
-                [level](SceneNode& root) {
+                [level, cars](SceneNode& root) {
                     const LevelNodes nodes = build_level_geometry(root, level);
                     for (size_t i = 0; i < nodes.boosters.size() && i < level.boosters.size(); ++i)
                         wire_booster(root, *nodes.boosters[i], level.boosters[i]);
-                    return LevelPoints{nodes.start, nodes.win_position};
+                    return LevelPoints{nodes.start, nodes.win_position,
+                                       build_ai_cars(root, level, cars)};
                 });
         }
     }

@@ -45,6 +45,9 @@ Template race_level_template(std::string name, int env_num,
                         LevelPoints points = geometry(root);
                         level->player_start_pos = points.start;
                         level->Level_Win_Position = points.finish;
+                        for (SceneNode* car : points.ai_cars)
+                            level->Level_Ai_Cars.emplace_back(car);
+                        level->ai_CarNum = static_cast<int>(points.ai_cars.size());
                     }};
 }
 

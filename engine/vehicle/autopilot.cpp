@@ -43,11 +43,28 @@ const HandlerTable& Autopilot::handler_table() {
 void Autopilot::drive(VehicleController& car, ControlCanvas& canvas, std::vector<glm::vec3> path) {
     car_ = &car;
     canvas_ = &canvas;
+    own_inputs_ = false;
+    loop_ = false;
+    laps_ = 0;
     path_ = std::move(path);
     start_ = car.node().position();
     next_ = first_point_ahead(start_);
     finished_ = path_.empty();
     driving_ = !finished_;
+    stuck_for_ = reversing_for_ = flipped_for_ = 0.0f;
+}
+
+void Autopilot::drive_loop(VehicleController& car, std::vector<glm::vec3> loop) {
+    car_ = &car;
+    canvas_ = nullptr;
+    own_inputs_ = true;
+    loop_ = true;
+    laps_ = 0;
+    path_ = std::move(loop);
+    start_ = car.node().position();
+    next_ = 0;
+    finished_ = false;
+    driving_ = !path_.empty();
     stuck_for_ = reversing_for_ = flipped_for_ = 0.0f;
 }
 
@@ -59,7 +76,7 @@ void Autopilot::stop() {
 void Autopilot::every_frame() {
     if (!driving_) return;
     VehicleController* car = car_.get();
-    if (!car || !canvas_) {
+    if (!car || (!canvas_ && !own_inputs_)) {
         stop();
         return;
     }
@@ -75,7 +92,8 @@ void Autopilot::every_frame() {
 // --- the path -----------------------------------------------------------------------------------
 
 glm::vec3 Autopilot::segment_start() const {
-    return next_ == 0 ? start_ : path_[next_ - 1];
+    if (next_ > 0) return path_[next_ - 1];
+    return loop_ && laps_ > 0 ? path_.back() : start_;
 }
 
 size_t Autopilot::first_point_ahead(glm::vec3 position) const {
@@ -96,43 +114,47 @@ size_t Autopilot::first_point_ahead(glm::vec3 position) const {
 }
 
 void Autopilot::advance_past_reached_points(glm::vec3 position) {
-    while (next_ < path_.size()) {
-        const glm::vec3 from = flat(segment_start());
-        const glm::vec3 to = flat(path_[next_]);
-        const glm::vec3 here = flat(position);
-        if (glm::length(to - here) <= settings.reach_radius) {
-            ++next_;
-            continue;
+    // On a loop the points come round again; one frame passes at most one lap of them.
+    for (size_t passed = 0; next_ < path_.size() && passed < path_.size(); ++passed) {
+        if (!reached(position)) break;
+        ++next_;
+        if (loop_ && next_ == path_.size()) {
+            next_ = 0;
+            ++laps_;
         }
-        // A jump can carry the car over a point without coming near it: past the end of its
-        // segment and still close to the line counts as reached.
-        const glm::vec3 along = to - from;
-        const float length = glm::length(along);
-        if (length < 1e-3f) {
-            ++next_;
-            continue;
-        }
-        const glm::vec3 direction = along / length;
-        const float travelled = glm::dot(here - from, direction);
-        const float off_line = glm::length((here - from) - direction * travelled);
-        if (travelled > length && off_line < settings.reach_radius * 3.0f) {
-            ++next_;
-            continue;
-        }
-        break;
     }
+}
+
+bool Autopilot::reached(glm::vec3 position) const {
+    const glm::vec3 from = flat(segment_start());
+    const glm::vec3 to = flat(path_[next_]);
+    const glm::vec3 here = flat(position);
+    if (glm::length(to - here) <= settings.reach_radius) return true;
+    // A jump can carry the car over a point without coming near it: past the end of its
+    // segment and still close to the line counts as reached.
+    const glm::vec3 along = to - from;
+    const float length = glm::length(along);
+    if (length < 1e-3f) return true;
+    const glm::vec3 direction = along / length;
+    const float travelled = glm::dot(here - from, direction);
+    const float off_line = glm::length((here - from) - direction * travelled);
+    return travelled > length && off_line < settings.reach_radius * 3.0f;
 }
 
 glm::vec3 Autopilot::point_along_path(glm::vec3 from, float distance) const {
     glm::vec3 at = from;
-    for (size_t i = next_; i < path_.size(); ++i) {
-        const glm::vec3 leg = flat(path_[i] - at);
+    // A loop looks on past its last point to its first, for one lap at most.
+    const size_t legs = loop_ ? path_.size() : path_.size() - std::min(next_, path_.size());
+    for (size_t step = 0; step < legs; ++step) {
+        const glm::vec3& point = path_[(next_ + step) % path_.size()];
+        const glm::vec3 leg = flat(point - at);
         const float length = glm::length(leg);
         if (length >= distance && length > 1e-4f) return at + leg * (distance / length);
         distance -= length;
-        at = flat(path_[i]) + glm::vec3(0.0f, at.y, 0.0f);
+        at = flat(point) + glm::vec3(0.0f, at.y, 0.0f);
     }
-    return path_.empty() ? from : path_.back();
+    if (path_.empty()) return from;
+    return loop_ ? at : path_.back();
 }
 
 // Where the car would be on its current leg, then look_ahead metres further along the path.
@@ -201,6 +223,13 @@ Autopilot::Controls Autopilot::steer_for(VehicleController& car, float seconds) 
 }
 
 void Autopilot::press(const Controls& controls) {
+    if (own_inputs_) {
+        if (VehicleController* car = car_.get()) {
+            car->steer_input = controls.steer;
+            car->gas_input = controls.gas - controls.brake;
+        }
+        return;
+    }
     ControlCanvas* canvas = canvas_.get();
     if (!canvas) return;
     hold(canvas->left, std::max(0.0f, -controls.steer));

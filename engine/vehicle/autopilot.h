@@ -7,6 +7,9 @@
 // next point inside a radius or once past it. A car that has not moved for a while backs off and
 // tries again; one lying on its roof is put back upright, as the reset button does. Headless
 // tests use it to prove every level can be won.
+//
+// A computer car uses the same driving on a closed loop, through the car's own inputs: it has no
+// canvas of buttons, and it never finishes.
 #pragma once
 
 #include <vector>
@@ -45,6 +48,9 @@ public:
     // Starts driving `car` through `path` with the buttons of `canvas`. A car already on one of
     // the path's legs starts from that leg's end: the points behind it count as passed.
     void drive(VehicleController& car, ControlCanvas& canvas, std::vector<glm::vec3> path);
+    // Drives `car` round `loop` for ever (after the last point, the first again), writing the
+    // car's own gas and steer inputs. It first drives from where the car stands to point 0.
+    void drive_loop(VehicleController& car, std::vector<glm::vec3> loop);
     // Lets go of every button it holds and stops.
     void stop();
 
@@ -52,6 +58,7 @@ public:
     bool finished() const { return finished_; }  // the last point was reached
     size_t next_point() const { return next_; }
     int resets() const { return resets_; }  // times it put the car back upright
+    int laps() const { return laps_; }      // times a loop came round to its first point again
 
     void every_frame() override;
     void on_deactivate() override { stop(); }
@@ -67,6 +74,7 @@ private:
 
     size_t first_point_ahead(glm::vec3 position) const;
     void advance_past_reached_points(glm::vec3 position);
+    bool reached(glm::vec3 position) const;
     glm::vec3 aim_point(glm::vec3 position) const;
     glm::vec3 point_along_path(glm::vec3 from, float distance) const;
     glm::vec3 segment_start() const;
@@ -75,6 +83,9 @@ private:
 
     Ref<VehicleController> car_;
     Ref<ControlCanvas> canvas_;
+    bool own_inputs_ = false;  // drives the car's inputs, not a canvas's buttons
+    bool loop_ = false;
+    int laps_ = 0;
     std::vector<glm::vec3> path_;
     glm::vec3 start_{0.0f};
     size_t next_ = 0;

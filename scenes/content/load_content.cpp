@@ -141,15 +141,17 @@ struct Reader {
             if (!content.environments.contains(level->env_num))
                 problem(path, "env",
                         "environment " + std::to_string(level->env_num) + " is not loaded");
-            for (size_t i = 0; i < level->ai_cars.size(); ++i)
-                if (!content.cars.contains(level->ai_cars[i].car))
-                    problem(path, "ai_cars[" + std::to_string(i) + "].car",
-                            "car " + std::to_string(level->ai_cars[i].car) + " is not loaded");
             if (content.levels[mode].contains(level->number))
                 problem(path, "number",
                         "level " + std::to_string(level->number) + " of levels/" + folder +
                             " is already given by another file");
             if (content.problems.size() != before) continue;
+            // A computer car whose car file was refused costs only that car: it is said, and the
+            // level keeps it, driving the lowest-numbered car that loaded.
+            for (size_t i = 0; i < level->ai_cars.size(); ++i)
+                if (!content.cars.contains(level->ai_cars[i].car))
+                    problem(path, "ai_cars[" + std::to_string(i) + "].car",
+                            "car " + std::to_string(level->ai_cars[i].car) + " is not loaded");
             content.levels[mode].emplace(level->number, std::move(*level));
         }
     }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/demo_run.h"
+#include "engine/messages.h"
 #include "engine/ui/ui_query.h"
+#include "race/car_status.h"
+#include "race/level_scripts.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "state/saved_keys.h"
@@ -55,6 +58,43 @@ TEST_P(RaceLevels, AutopilotWinsFromTheStartButtonAndOpensTheNextLevel) {
     EXPECT_TRUE(gui()->game_status);
     EXPECT_TRUE(shown("level_success_panel"));
     EXPECT_EQ(prefs.get_int(key), level + 1);
+}
+
+// A level's computer cars in the real race: placed by the level, held through the countdown, then
+// driving their loops; a hit that takes their health leaves a wreck.
+TEST_F(RaceFixture, ComputerCarsWaitForTheStartThenDriveAndCanBeWrecked) {
+    content = race_content_from(data_content());
+    const LevelData* data = data_content().level(1, 2);
+    ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->ai_cars.empty());
+    load_race(2, 1);
+    std::vector<SceneNode*> cars = engine.find_all_with_tag("AI_Car");
+    ASSERT_EQ(cars.size(), data->ai_cars.size());
+    SceneNode* level = engine.find_with_tag("Car_Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->get_script<Vehicle_LevelScript>()->Level_Ai_Cars.size(), cars.size());
+    std::vector<glm::vec3> starts;
+    for (SceneNode* car : cars) {
+        starts.push_back(car->position());
+        auto* status = car->get_script<CarStatus>();
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->Is_AiCar);
+    }
+
+    start_race();
+    for (size_t i = 0; i < cars.size(); ++i)
+        EXPECT_LT(glm::length(cars[i]->position() - starts[i]), 1.5f) << "moved in the countdown";
+    wait_game(8.0);
+    for (size_t i = 0; i < cars.size(); ++i)
+        EXPECT_GT(glm::length(cars[i]->position() - starts[i]), 15.0f) << "car " << i << " stood";
+
+    const glm::vec3 at = cars[0]->position();
+    send_message(cars[0], "make_damage", 150.0f);
+    frames(2);
+    EXPECT_EQ(engine.find_all_with_tag("AI_Car").size(), cars.size() - 1);
+    SceneNode* wreck = engine.find_by_name("ai_car_wreck");
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_LT(glm::length(wreck->position() - at), 3.0f);
 }
 
 std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {

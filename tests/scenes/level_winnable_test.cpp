@@ -1,7 +1,8 @@
 // Every level in data/ can be won: the level is built as the race builds it, the finish marker
 // goes at its win position, the car at its start, and the autopilot drives the checkpoints and
 // the finish through the car's buttons. It must reach the "win" trigger in time and never touch
-// "lose". Car 1 drives every level; every other car drives at least one.
+// "lose". Car 1 drives every level; every other car drives at least one. A level's computer cars
+// drive their loops all the while, and none of them may wreck or leave its loop.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "race/custom_ai_car.h"
+#include "scenes/ai_car_builder.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/content/load_content.h"
 
@@ -93,6 +96,9 @@ TEST_P(LevelWinnable, AutopilotReachesTheFinish) {
     const LevelNodes nodes = build_level_geometry(*root, *level);
     ASSERT_NE(nodes.start, nullptr);
     ASSERT_NE(nodes.win_position, nullptr);
+    const std::vector<SceneNode*> ai_cars =
+        build_ai_cars(*root, *level, content.cars, {.wait_for_race_start = false});
+    ASSERT_EQ(ai_cars.size(), level->ai_cars.size());
 
     SceneNode* finish = engine.create_node("finish_marker");
     finish->set_position(nodes.win_position->position());
@@ -133,6 +139,15 @@ TEST_P(LevelWinnable, AutopilotReachesTheFinish) {
     EXPECT_EQ(autopilot->resets(), 0) << "the car ended up on its roof";
     EXPECT_GE(autopilot->next_point(), nodes.checkpoints.size()) << "a checkpoint was missed";
     EXPECT_GT(longest_flight, 0.8) << "every level has a jump";
+    for (size_t i = 0; i < ai_cars.size(); ++i) {
+        const glm::vec3 ai_at = ai_cars[i]->position();
+        EXPECT_GT(ai_at.y, -1.0f) << "computer car " << i << " fell off its yard";
+        EXPECT_GT(ai_cars[i]->up().y, 0.5f) << "computer car " << i << " is on its side";
+        const auto* driver = ai_cars[i]->get_script<AI_Car_Driver>();
+        ASSERT_NE(driver, nullptr);
+        EXPECT_TRUE(driver->driving());
+        EXPECT_GE(driver->laps(), 1) << "computer car " << i << " never came round its loop";
+    }
     std::printf("  %s level %d, car %d: won in %.1f s of game time, longest jump %.1f s\n",
                 drive.mode == 1   ? "normal"
                 : drive.mode == 2 ? "ramp"

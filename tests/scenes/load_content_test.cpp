@@ -122,7 +122,7 @@ TEST_F(LoadContentTest, ChecksAcrossFiles) {
     EXPECT_EQ(content.level(2, 2), nullptr);
     EXPECT_EQ(content.level(1, 2), nullptr);
     EXPECT_EQ(content.level(3, 3), nullptr);
-    EXPECT_EQ(content.level(3, 4), nullptr);
+    EXPECT_NE(content.level(3, 4), nullptr) << "a computer car's missing car costs only that car";
 }
 
 TEST_F(LoadContentTest, OversizeFileIsNotRead) {

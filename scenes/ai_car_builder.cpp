@@ -1,0 +1,124 @@
+#include "scenes/ai_car_builder.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene_node.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "race/car_status.h"
+#include "race/custom_ai_car.h"
+#include "race/way_point.h"
+#include "scenes/content/content_builders.h"
+
+namespace vk {
+
+namespace {
+
+// Computer cars wear one livery whatever car they are, so the player tells them apart at once.
+constexpr Color kAiBody{0.55f, 0.08f, 0.62f, 1.0f};
+constexpr Color kAiCabin{0.95f, 0.85f, 0.2f, 1.0f};
+constexpr Color kWreck{0.12f, 0.11f, 0.1f, 1.0f};
+constexpr Color kFire{1.0f, 0.5f, 0.08f, 1.0f};
+
+MeshRenderer* paint(SceneNode& node, MeshShape shape, glm::vec3 size, Color colour) {
+    auto* look = node.add_script<MeshRenderer>();
+    look->shape = shape;
+    look->size = size;
+    auto material = std::make_shared<Material>(node.name());
+    material->set_color(colour);
+    look->set_shared_material(material);
+    return look;
+}
+
+// What a wrecked computer car leaves: a burnt shell where it stopped, and a short burst of fire.
+Template wreck_template(glm::vec3 body) {
+    return Template{"ai_car_wreck", [body](SceneNode& root) {
+                        SceneNode* shell = root.create_child("shell");
+                        shell->set_local_position({0, -0.1f, 0});
+                        paint(*shell, MeshShape::Box, body * glm::vec3(1.0f, 0.7f, 1.0f), kWreck);
+                    }};
+}
+
+Template explosion_template() {
+    return Template{
+        "ai_car_explosion", [](SceneNode& root) {
+            SceneNode* ball = root.create_child("fireball");
+            ball->set_local_position({0, 1.0f, 0});
+            paint(*ball, MeshShape::Sphere, {4.0f, 4.0f, 4.0f}, kFire)->cast_shadows = false;
+            root.add_script<AI_Car_Explosion>();
+        }};
+}
+
+// A loop's numbered way points, small triggers at the road that announce the cars passing.
+void add_way_points(SceneNode& holder, const std::string& name,
+                    const std::vector<glm::vec3>& points) {
+    SceneNode* path = holder.create_child(name);
+    auto* way = path->add_script<wayPoints_Container>();
+    for (size_t p = 0; p < points.size(); ++p) {
+        SceneNode* point = path->create_child("way_point_" + std::to_string(p));
+        point->set_position(points[p]);
+        point->set_layer(layers::Trigger);
+        auto* zone = point->add_script<Collider>();
+        zone->size = {3, 2, 3};
+        zone->center = {0, 1, 0};
+        zone->is_trigger = true;
+        point->add_script<WayPoint>();
+        way->wayPoints.emplace_back(point);
+    }
+}
+
+}  // namespace
+
+std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& level,
+                                      const std::map<int, CarData>& cars, AiCarOptions options) {
+    std::vector<SceneNode*> made;
+    if (level.ai_cars.empty()) return made;
+    SceneNode* holder = level_root.create_child("AI_Cars_Container");
+    auto* container = holder->add_script<AI_Cars_Container>();
+    std::vector<std::vector<glm::vec3>> loops;
+    for (size_t i = 0; i < level.ai_cars.size(); ++i) {
+        const AiCarData& data = level.ai_cars[i];
+        auto found = cars.find(data.car);
+        if (found == cars.end()) found = cars.begin();  // its own car file was refused
+        if (found == cars.end() || data.way_points.empty()) continue;
+        CarData look = found->second;
+        look.body_colour = kAiBody;
+        look.cabin_colour = kAiCabin;
+
+        const std::string name = "ai_car_" + std::to_string(i);
+        SceneNode* car = holder->create_child(name);
+        car->set_tag("AI_Car");
+        car->set_position(data.start.position);
+        car->set_euler_angles(data.start.rotation);
+        build_car_model(*car, look);
+
+        auto* status = car->add_script<CarStatus>();
+        status->Is_AiCar = true;
+        status->Hit_Effect = car->find_child("body_model");
+        status->Explosion = explosion_template();
+        status->Destroyed_Car = wreck_template(look.handling.body_size);
+
+        car->add_script<Autopilot>();
+        auto* driver = car->add_script<AI_Car_Driver>();
+        driver->loop = data.way_points;
+        driver->wait_for_race_start = options.wait_for_race_start;
+
+        // Cars that share a loop share its way points: each point is one trigger however many
+        // cars pass it (every trigger a car drives over costs a contact test each sub-step).
+        if (std::find(loops.begin(), loops.end(), data.way_points) == loops.end()) {
+            loops.push_back(data.way_points);
+            add_way_points(*holder, "way_points_" + std::to_string(loops.size() - 1),
+                           data.way_points);
+        }
+        container->AI_Cars.emplace_back(car);
+        made.push_back(car);
+    }
+    return made;
+}
+
+}  // namespace vk
