@@ -95,9 +95,18 @@ protected:
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and algorithms, made and cleared with every
+// world (every scene); a race has a few dozen bodies, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo small_pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     Scene* scene = nullptr;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{small_pools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,5 +1,7 @@
 #include "scenes/content/wav_header.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -76,6 +78,13 @@ double WavInfo::length_seconds() const {
 }
 
 WavReadResult parse_wav_header(std::span<const uint8_t> bytes) {
+    return parse_wav_header(bytes, bytes.size(), nullptr);
+}
+
+WavReadResult parse_wav_header(std::span<const uint8_t> bytes, uintmax_t file_bytes,
+                               bool* needs_more) {
+    if (needs_more) *needs_more = false;
+    if (file_bytes < bytes.size()) file_bytes = bytes.size();
     if (bytes.size() < 12)
         return fail("file is " + std::to_string(bytes.size()) + " bytes, too short for RIFF");
     if (!has_tag(bytes, 0, "RIFF")) return fail("not a RIFF file");
@@ -87,7 +96,7 @@ WavReadResult parse_wav_header(std::span<const uint8_t> bytes) {
     while (at + 8 <= bytes.size()) {
         const uint32_t size = read_u32(bytes, at + 4);
         const size_t body = at + 8;
-        const size_t left = bytes.size() - body;
+        const uintmax_t left = file_bytes - body;  // in the file, not only in the bytes held
         if (has_tag(bytes, at, "data")) {
             if (!have_format) return fail("no 'fmt ' chunk before the sample data");
             if (size > left)
@@ -102,6 +111,11 @@ WavReadResult parse_wav_header(std::span<const uint8_t> bytes) {
         if (size > left)
             return fail("chunk at byte " + std::to_string(at) + " claims " + std::to_string(size) +
                         " bytes, file holds " + std::to_string(left));
+        if (size > bytes.size() - body) {
+            // In the file, but past the bytes read: the caller reads the whole file.
+            if (needs_more) *needs_more = true;
+            return fail("chunk at byte " + std::to_string(at) + " runs past the bytes read");
+        }
         if (has_tag(bytes, at, "fmt ")) {
             if (have_format) return fail("two 'fmt ' chunks");
             if (auto problem = read_format(bytes.subspan(body, size), info)) return fail(*problem);
@@ -119,11 +133,19 @@ WavReadResult read_wav_file(const std::filesystem::path& file) {
     if (error) return fail("cannot read: " + error.message());
     if (size > kMaxSoundFileBytes)
         return fail("file is " + std::to_string(size) + " bytes, more than a sound may be");
+    // The header and the chunks before the samples sit at the start: a music file need not be read
+    // whole only to learn its length.
+    constexpr uintmax_t kHeaderBytes = 64 * 1024;
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return fail("cannot read the file");
-    return parse_wav_header(bytes);
+    for (uintmax_t wanted = std::min(size, kHeaderBytes);; wanted = size) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(wanted));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted)))
+            return fail("cannot read the file");
+        bool needs_more = false;
+        WavReadResult result = parse_wav_header(bytes, size, &needs_more);
+        if (!needs_more || wanted == size) return result;
+    }
 }
 
 }  // namespace vk

@@ -29,10 +29,15 @@ struct WavReadResult {
     std::string error;  // why there is no info, e.g. "no 'fmt ' chunk before the sample data"
 };
 
-// Reads the RIFF/WAVE chunks of a whole file held in memory.
+// Reads the RIFF/WAVE chunks of a file whose first bytes are held in memory: all of it, or (with
+// `file_bytes`, the whole file's size) enough to reach its sample data. A chunk before the samples
+// that runs past the bytes held gives `needs_more`.
 WavReadResult parse_wav_header(std::span<const uint8_t> bytes);
+WavReadResult parse_wav_header(std::span<const uint8_t> bytes, uintmax_t file_bytes,
+                               bool* needs_more);
 
-// Reads a file (refusing one over kMaxSoundFileBytes) and parses it.
+// Reads a file's header (refusing a file over kMaxSoundFileBytes) and parses it: only the first
+// bytes are read unless the chunks before the samples are long.
 WavReadResult read_wav_file(const std::filesystem::path& file);
 
 }  // namespace vk

@@ -204,5 +204,52 @@ TEST(WavHeader, FilesThatCannotBeSoundsAreRefusedBeforeReading) {
     std::filesystem::remove_all(dir);
 }
 
+// Files are read from their start only as far as their samples: long music reads fast, and a file
+// whose chunks before the samples are long is still read whole and right.
+TEST(WavHeader, FilesReadFromTheirStartGiveTheSameAnswers) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vk_wav_prefix_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        const std::filesystem::path file = dir / name;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return file;
+    };
+    WavBytes long_music;
+    long_music.data_frames = 22050 * 12;  // 12 s, far past the first bytes read
+    WavBytes long_chunk;
+    long_chunk.chunk_before_fmt = {'L', 'I', 'S', 'T', 0x00, 0x00, 0x02, 0x00};  // 128 KiB
+    long_chunk.chunk_before_fmt.resize(8 + 128 * 1024, 0);
+    WavBytes claims_too_much = long_music;
+    claims_too_much.data_size_field = 22050 * 2 * 20;  // 20 s of samples in a 12 s file
+
+    struct Case {
+        const char* name;
+        WavBytes wav;
+        double seconds;  // 0: refused
+    };
+    const Case cases[] = {
+        {"music.wav", long_music, 12.0},
+        {"long_chunk.wav", long_chunk, 0.1},
+        {"claims.wav", claims_too_much, 0.0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = c.wav.build();
+        const WavReadResult read = read_wav_file(write(c.name, bytes));
+        const WavReadResult whole = parse_wav_header(bytes);
+        EXPECT_EQ(read.info.has_value(), whole.info.has_value()) << c.name << ": " << read.error;
+        if (c.seconds > 0) {
+            ASSERT_TRUE(read.info) << c.name << ": " << read.error;
+            EXPECT_NEAR(read.info->length_seconds(), c.seconds, 1e-6) << c.name;
+        } else {
+            EXPECT_FALSE(read.info) << c.name;
+            EXPECT_NE(read.error.find("data chunk claims"), std::string::npos) << read.error;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vk
