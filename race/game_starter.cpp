@@ -158,6 +158,9 @@ void game_starter::spawn_player_at(const SceneNode& point) {
         car->handling =
             upgraded_handling(car->handling, saved_upgrade_levels(engine().prefs(), playerCarNum));
     if (tarvoCanvas) tarvoCanvas->target = controller_of(Player_Car);
+    // A level without computer cars gives the gun nothing to aim at: its zone need not look.
+    if (Player_Car && Level_Script && Level_Script->Level_Ai_Cars.empty())
+        if (SceneNode* zone = Player_Car->find("aim_zone")) zone->set_active(false);
 }
 
 void game_starter::setcarControls(int index) {

@@ -1,5 +1,8 @@
 #include <string>
 
+#include "economy/check_ai.h"
+#include "economy/enemy_bullet_mover.h"
+#include "economy/enemy_weapon_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
@@ -49,6 +52,37 @@ Template race_level_template(std::string name, int env_num,
                             level->Level_Ai_Cars.emplace_back(car);
                         level->ai_CarNum = static_cast<int>(points.ai_cars.size());
                     }};
+}
+
+// A tracer round of the car gun: a small glowing ball that flies at its target point.
+Template car_gun_bullet_template() {
+    return Template{"car_gun_bullet", [](SceneNode& root) {
+                        root.set_layer(layers::Trigger);
+                        auto* hit = root.add_script<Collider>();
+                        hit->shape = ColliderShape::Sphere;
+                        hit->radius = 0.3f;
+                        hit->is_trigger = true;
+                        part(root, "tracer", {0, 0, 0}, MeshShape::Sphere, {0.35f, 0.35f, 0.35f},
+                             {1.0f, 0.85f, 0.3f, 1.0f});
+                        root.add_script<enemy_bullet_mover>()->set_enabled(false);
+                    }};
+}
+
+// The car gun: once the race has begun it fires at a computer car inside its aim zone ahead.
+void add_car_gun(SceneNode& car) {
+    auto* gun = car.add_script<enemy_weapon_controller>();
+    gun->fire_rate = 0.2f;  // five rounds a second: a stream the player can follow
+    SceneNode* muzzle = car.create_child("gun_muzzle");
+    muzzle->set_local_position({0, 1.0f, 2.4f});
+    gun->bullet_pos.emplace_back(muzzle);
+    gun->bullet_prefab = car_gun_bullet_template();
+    SceneNode* zone = car.create_child("aim_zone");
+    zone->set_layer(layers::Trigger);
+    zone->set_local_position({0, 0, 30});
+    auto* area = zone->add_script<Collider>();
+    area->size = {70, 8, 60};
+    area->is_trigger = true;
+    zone->add_script<checkAI>()->playerWeapon = &car;
 }
 
 Template race_car_template(std::string name, std::function<void(SceneNode& root)> body) {
@@ -107,6 +141,8 @@ Template race_car_template(std::string name, std::function<void(SceneNode& root)
                              {0.3f, 0.3f, 0.5f}, {1.0f, 0.55f, 0.1f, 1.0f});
                         flames->set_active(false);
                         status->rampBox = flames;
+
+                        add_car_gun(root);
 
                         // Switched on once the car has settled after the spawn; extra
                         // bumpers and sensors go here.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/demo_run.h"
+#include "economy/enemy_bullet_mover.h"
 #include "engine/messages.h"
 #include "engine/ui/ui_query.h"
 #include "race/car_status.h"
@@ -81,6 +82,8 @@ TEST_F(RaceFixture, ComputerCarsWaitForTheStartThenDriveAndCanBeWrecked) {
         EXPECT_TRUE(status->Is_AiCar);
     }
 
+    // The player's gun would shoot them as they pass: this test is about the cars themselves.
+    engine.find_by_name("aim_zone")->set_active(false);
     start_race();
     for (size_t i = 0; i < cars.size(); ++i)
         EXPECT_LT(glm::length(cars[i]->position() - starts[i]), 1.5f) << "moved in the countdown";
@@ -95,6 +98,20 @@ TEST_F(RaceFixture, ComputerCarsWaitForTheStartThenDriveAndCanBeWrecked) {
     SceneNode* wreck = engine.find_by_name("ai_car_wreck");
     ASSERT_NE(wreck, nullptr);
     EXPECT_LT(glm::length(wreck->position() - at), 3.0f);
+}
+
+// The car gun in the real race: quiet through the countdown, then it shoots a computer car that
+// comes into its aim zone until the car is wrecked.
+TEST_F(RaceFixture, ThePlayersGunWrecksAComputerCarThatComesIntoItsAim) {
+    content = race_content_from(data_content());
+    load_race(2, 1);
+    const size_t computer_cars = engine.find_all_with_tag("AI_Car").size();
+    ASSERT_GT(computer_cars, 0u);
+    start_race();
+    EXPECT_TRUE(engine.find_scripts<enemy_bullet_mover>().empty()) << "fired in the countdown";
+    wait_game(20.0);
+    EXPECT_LT(engine.find_all_with_tag("AI_Car").size(), computer_cars);
+    EXPECT_NE(engine.find_by_name("ai_car_wreck"), nullptr);
 }
 
 std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {
