@@ -67,6 +67,16 @@ void panel_animator::slide_by_offset() {
         set_moved_position(node().transform_point(quickSlideDistance));
 }
 
+void panel_animator::step_move() {
+    if (stopped_time()) {
+        incrementStep += kMoveStoppedStep;
+        set_moved_position(blend(moved_position(), targetToReach, incrementStep));
+        return;
+    }
+    set_moved_position(blend(moved_position(), targetToReach, factor(incrementStep)));
+    incrementStep += speed * engine().time().delta;
+}
+
 // --- popup_scaling -------------------------------------------------------------------------------
 
 const HandlerTable& popup_scaling::handler_table() {
@@ -166,13 +176,7 @@ void curveMove::every_frame() {
     if (incrementStep >= 1.0f) return;
     if (Custom_Interstitial::custom_ins_started) return;
     if (rate_us_panel && rate_us_panel->active_in_hierarchy()) return;
-    if (stopped_time()) {
-        incrementStep += kMoveStoppedStep;
-        set_moved_position(blend(moved_position(), targetToReach, incrementStep));
-        return;
-    }
-    set_moved_position(blend(moved_position(), targetToReach, factor(incrementStep)));
-    incrementStep += speed * engine().time().delta;
+    step_move();
 }
 
 // --- curve_move_disable --------------------------------------------------------------------------
@@ -195,13 +199,7 @@ void curve_move_disable::every_frame() {
         node().set_active(false);
         return;
     }
-    if (stopped_time()) {
-        incrementStep += kMoveStoppedStep;
-        set_moved_position(blend(moved_position(), targetToReach, incrementStep));
-        return;
-    }
-    set_moved_position(blend(moved_position(), targetToReach, factor(incrementStep)));
-    incrementStep += speed * engine().time().delta;
+    step_move();
 }
 
 // --- curve_fadeout -------------------------------------------------------------------------------

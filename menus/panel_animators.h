@@ -56,6 +56,8 @@ protected:
     glm::vec3 moved_position() const;
     void set_moved_position(glm::vec3 position);
     void slide_by_offset();  // the start offset along the node's own axes
+    // One frame of a slide towards targetToReach: a fixed step while time stands still.
+    void step_move();
 };
 
 // popup_scaling: the local scale grows from `initial_scale_factor` to `final_scale_factor`. In
