@@ -25,22 +25,13 @@ constexpr Color kAiCabin{0.95f, 0.85f, 0.2f, 1.0f};
 constexpr Color kWreck{0.12f, 0.11f, 0.1f, 1.0f};
 constexpr Color kFire{1.0f, 0.5f, 0.08f, 1.0f};
 
-MeshRenderer* paint(SceneNode& node, MeshShape shape, glm::vec3 size, Color colour) {
-    auto* look = node.add_script<MeshRenderer>();
-    look->shape = shape;
-    look->size = size;
-    auto material = std::make_shared<Material>(node.name());
-    material->set_color(colour);
-    look->set_shared_material(material);
-    return look;
-}
-
 // What a wrecked computer car leaves: a burnt shell where it stopped, and a short burst of fire.
 Template wreck_template(glm::vec3 body) {
     return Template{"ai_car_wreck", [body](SceneNode& root) {
                         SceneNode* shell = root.create_child("shell");
                         shell->set_local_position({0, -0.1f, 0});
-                        paint(*shell, MeshShape::Box, body * glm::vec3(1.0f, 0.7f, 1.0f), kWreck);
+                        add_coloured_mesh(*shell, MeshShape::Box,
+                                          body * glm::vec3(1.0f, 0.7f, 1.0f), kWreck);
                     }};
 }
 
@@ -49,7 +40,8 @@ Template explosion_template() {
         "ai_car_explosion", [](SceneNode& root) {
             SceneNode* ball = root.create_child("fireball");
             ball->set_local_position({0, 1.0f, 0});
-            paint(*ball, MeshShape::Sphere, {4.0f, 4.0f, 4.0f}, kFire)->cast_shadows = false;
+            add_coloured_mesh(*ball, MeshShape::Sphere, {4.0f, 4.0f, 4.0f}, kFire)->cast_shadows =
+                false;
             root.add_script<AI_Car_Explosion>();
         }};
 }

@@ -25,22 +25,13 @@ namespace {
 constexpr glm::vec2 kCardSize{400, 520};
 constexpr float kStandTop = 0.0f;  // the cars settle on the stand's top, at the scene's origin
 
-void paint(SceneNode& node, MeshShape shape, glm::vec3 size, Color colour) {
-    auto* look = node.add_script<MeshRenderer>();
-    look->shape = shape;
-    look->size = size;
-    auto material = std::make_shared<Material>(node.name());
-    material->set_color(colour);
-    look->set_shared_material(std::move(material));
-}
-
 // A solid slab the cars stand on: drawn, and hit by their wheels and bodies.
 SceneNode* slab(SceneNode& parent, const std::string& name, glm::vec3 at, MeshShape shape,
                 glm::vec3 size, Color colour) {
     SceneNode* node = parent.create_child(name);
     node->set_layer(layers::Ground);
     node->set_local_position(at);
-    paint(*node, shape, size, colour);
+    add_coloured_mesh(*node, shape, size, colour);
     auto* solid = node->add_script<Collider>();
     solid->size = size;
     return node;

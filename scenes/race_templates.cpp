@@ -18,21 +18,11 @@ namespace vk {
 
 namespace {
 
-MeshRenderer* look(SceneNode* node, MeshShape shape, glm::vec3 size, Color colour) {
-    auto* renderer = node->add_script<MeshRenderer>();
-    renderer->shape = shape;
-    renderer->size = size;
-    auto material = std::make_shared<Material>(node->name());
-    material->set_color(colour);
-    renderer->set_shared_material(material);
-    return renderer;
-}
-
 SceneNode* part(SceneNode& parent, const std::string& name, glm::vec3 at, MeshShape shape,
                 glm::vec3 size, Color colour) {
     SceneNode* node = parent.create_child(name);
     node->set_local_position(at);
-    look(node, shape, size, colour);
+    add_coloured_mesh(*node, shape, size, colour);
     return node;
 }
 

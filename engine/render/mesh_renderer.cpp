@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/scene_node.h"
+
 namespace vk {
 
 const char* mesh_shape_name(MeshShape shape) {
@@ -63,6 +65,16 @@ std::vector<Material*> MeshRenderer::materials() {
 
 bool MeshRenderer::owns_material(size_t slot) const {
     return slot < slots_.size() && slots_[slot].own_copy;
+}
+
+MeshRenderer* add_coloured_mesh(SceneNode& node, MeshShape shape, glm::vec3 size, Color colour) {
+    auto* renderer = node.add_script<MeshRenderer>();
+    renderer->shape = shape;
+    renderer->size = size;
+    auto material = std::make_shared<Material>(node.name());
+    material->set_color(colour);
+    renderer->set_shared_material(std::move(material));
+    return renderer;
 }
 
 }  // namespace vk

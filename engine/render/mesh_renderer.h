@@ -71,4 +71,8 @@ private:
     std::vector<Slot> slots_;
 };
 
+// Gives `node` a MeshRenderer of `shape` and `size` in one plain colour (a material of its own,
+// named after the node): how scenery, cars and props are drawn until they have models.
+MeshRenderer* add_coloured_mesh(SceneNode& node, MeshShape shape, glm::vec3 size, Color colour);
+
 }  // namespace vk

@@ -20,15 +20,6 @@ namespace {
 
 constexpr float kRampThickness = 1.0f;
 
-void paint(SceneNode& node, MeshShape shape, glm::vec3 size, Color colour) {
-    auto* renderer = node.add_script<MeshRenderer>();
-    renderer->shape = shape;
-    renderer->size = size;
-    auto material = std::make_shared<Material>(node.name());
-    material->set_color(colour);
-    renderer->set_shared_material(std::move(material));
-}
-
 void place(SceneNode& node, const Pose& pose) {
     node.set_local_position(pose.position);
     node.set_local_euler_angles(pose.rotation);
@@ -76,7 +67,7 @@ SceneNode* build_piece(SceneNode& root, const PieceData& data) {
         collider->size = data.size;
         collider->is_trigger = data.trigger;
     }
-    if (data.colour.a > 0.0f) paint(*node, data.shape, data.size, data.colour);
+    if (data.colour.a > 0.0f) add_coloured_mesh(*node, data.shape, data.size, data.colour);
     return node;
 }
 
@@ -88,7 +79,7 @@ SceneNode* build_booster(SceneNode& root, const BoosterData& data) {
     auto* collider = node->add_script<Collider>();
     collider->size = data.size;
     collider->is_trigger = true;
-    paint(*node, MeshShape::Box, data.size, color_from_rgba8(40, 220, 255));
+    add_coloured_mesh(*node, MeshShape::Box, data.size, color_from_rgba8(40, 220, 255));
     for (size_t i = 0; i < data.path.size(); ++i)
         place_in_level(*node->create_child("path_" + std::to_string(i)), root, data.path[i]);
     place_in_level(*node->create_child("end_checkpoint"), root, data.end);
@@ -126,7 +117,7 @@ void build_prop(SceneNode& root, const PropData& data) {
         body->mass = data.mass;
         body->start_asleep = true;  // levels stand their props on the road
     }
-    paint(*node, data.shape, data.size, data.colour);
+    add_coloured_mesh(*node, data.shape, data.size, data.colour);
 }
 
 }  // namespace
@@ -167,12 +158,12 @@ void build_car_model(SceneNode& root, const CarData& car) {
     cabin->set_layer(layers::Car);
     const glm::vec3 cabin_size{body.x * 0.8f, body.y * 0.8f, body.z * 0.45f};
     cabin->set_local_position({0.0f, (body.y + cabin_size.y) * 0.5f, -body.z * 0.08f});
-    paint(*cabin, MeshShape::Box, cabin_size, car.cabin_colour);
+    add_coloured_mesh(*cabin, MeshShape::Box, cabin_size, car.cabin_colour);
     if (car.spoiler) {
         SceneNode* spoiler = root.create_child("spoiler");
         spoiler->set_layer(layers::Car);
         spoiler->set_local_position({0.0f, body.y * 0.5f + 0.35f, -body.z * 0.45f});
-        paint(*spoiler, MeshShape::Box, {body.x * 0.9f, 0.08f, 0.4f}, car.cabin_colour);
+        add_coloured_mesh(*spoiler, MeshShape::Box, {body.x * 0.9f, 0.08f, 0.4f}, car.cabin_colour);
     }
 }
 
@@ -182,8 +173,8 @@ void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
     for (float side : {-1.0f, 1.0f}) {
         SceneNode* post = root.create_child(side < 0 ? "finish_post_left" : "finish_post_right");
         post->set_local_position({side * (opening.x + post_width) * 0.5f, opening.y * 0.5f, 0.0f});
-        paint(*post, MeshShape::Box, {post_width, opening.y, post_width},
-              environment.finish_colour);
+        add_coloured_mesh(*post, MeshShape::Box, {post_width, opening.y, post_width},
+                          environment.finish_colour);
     }
     // The banner: a row of squares, finish colour and white by turns.
     SceneNode* banner = root.create_child("finish_banner");
@@ -195,8 +186,8 @@ void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
         SceneNode* cell = banner->create_child("banner_" + std::to_string(i));
         cell->set_local_position(
             {-(opening.x + post_width * 2.0f) * 0.5f + square * (i + 0.5f), 0.0f, 0.0f});
-        paint(*cell, MeshShape::Box, {square, banner_height, 0.3f},
-              i % 2 == 0 ? environment.finish_colour : kWhite);
+        add_coloured_mesh(*cell, MeshShape::Box, {square, banner_height, 0.3f},
+                          i % 2 == 0 ? environment.finish_colour : kWhite);
     }
 
     SceneNode* trigger = root.create_child("finish_trigger");
