@@ -49,20 +49,25 @@ protected:
                     std::string(VK_TEST_FLOWS_DIR) + "/" + flow_name});
     }
 
+    // Each flow from a fresh progress file: it passes and says so.
+    void expect_flows_pass(std::initializer_list<const char*> flows) {
+        for (const char* flow : flows) {
+            fs::remove(prefs());
+            ProgramRun result = run_flow(flow);
+            EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
+            EXPECT_NE(result.out.find(std::string(flow) + ": passed"), std::string::npos)
+                << flow << "\n"
+                << result.out;
+        }
+    }
+
     fs::path folder_;
 };
 
 // Whole races through the real binary, each with a fresh progress file.
 TEST_F(AppBinary, RaceFlowsPlayThrough) {
-    for (const char* flow : {"race_win.flow", "race_revive.flow", "race_pause.flow",
-                             "race_stunts.flow", "race_fall_twice.flow"}) {
-        fs::remove(prefs());
-        ProgramRun result = run_flow(flow);
-        EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
-        EXPECT_NE(result.out.find(std::string(flow) + ": passed"), std::string::npos)
-            << flow << "\n"
-            << result.out;
-    }
+    expect_flows_pass({"race_win.flow", "race_revive.flow", "race_pause.flow", "race_stunts.flow",
+                       "race_fall_twice.flow"});
 }
 
 // A locked level's slot starts nothing; an open level's button starts its race.
@@ -73,15 +78,8 @@ TEST_F(AppBinary, LevelListsStartOnlyOpenLevels) {
 
 // The garage, the store and the spin panel through the menu, on to a race with what was bought.
 TEST_F(AppBinary, GarageAndStoreFlowsPlayThrough) {
-    for (const char* flow : {"garage_buy.flow", "garage_upgrade.flow", "store_items.flow",
-                             "wheel_spin.flow", "wheel_keys.flow"}) {
-        fs::remove(prefs());
-        ProgramRun result = run_flow(flow);
-        EXPECT_EQ(result.status, 0) << flow << "\n" << result.err;
-        EXPECT_NE(result.out.find(std::string(flow) + ": passed"), std::string::npos)
-            << flow << "\n"
-            << result.out;
-    }
+    expect_flows_pass({"garage_buy.flow", "garage_upgrade.flow", "store_items.flow",
+                       "wheel_spin.flow", "wheel_keys.flow"});
 }
 
 TEST_F(AppBinary, RaceCommandPrintsTheOutcomeTheCoinsAndTheUnlock) {
