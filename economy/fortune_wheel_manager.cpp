@@ -11,6 +11,7 @@
 #include "engine/services/pref_store.h"
 #include "engine/services/system_clock.h"
 #include "race/game_manager.h"
+#include "race/volume_keeper.h"
 #include "race_ui/show_values.h"
 #include "state/saved_keys.h"
 
@@ -169,11 +170,32 @@ void FortuneWheelManager::start_spin(int sector) {
     drawnSector = std::clamp(sector, 0, kSectorCount - 1);
     randomFinalAngle = _sectorsAngles[drawnSector];
     _finalAngle = -(randomFinalAngle + 1800.0f);
-    if (SpinClip) {
-        SpinClip->set_volume(1.0f);
-        if (GameManager1::sound_volume > 0.0f) SpinClip->play();
-    }
+    start_spin_sound();
     _isStarted = true;
+}
+
+// While the clicks fade out the wheel sets their volume itself, so their keeper steps aside; with
+// the sound volume at 0 the keeper stays on and keeps them muted.
+void FortuneWheelManager::start_spin_sound() {
+    if (!SpinClip) return;
+    SceneNode& sound = SpinClip->node();
+    sound.set_active(true);
+    auto* keeper = sound.get_script<music_sound_on_off>();
+    if (GameManager1::sound_volume > 0.0f) {
+        if (keeper) keeper->set_enabled(false);
+        SpinClip->set_mute(false);
+        SpinClip->set_volume(1.0f);
+    }
+    SpinClip->play();
+}
+
+void FortuneWheelManager::stop_spin_sound() {
+    if (!SpinClip) return;
+    SpinClip->stop();
+    if (auto* keeper = SpinClip->node().get_script<music_sound_on_off>()) {
+        keeper->set_enabled(true);
+        keeper->update_value();
+    }
 }
 
 void FortuneWheelManager::TurnWheel() {
@@ -370,7 +392,7 @@ void FortuneWheelManager::every_frame() {
     if (!ended) return;
     _isStarted = false;
     _startAngle = std::fmod(_finalAngle, 360.0f);
-    if (SpinClip) SpinClip->stop();
+    stop_spin_sound();
     SetReward(drawnSector);
 }
 

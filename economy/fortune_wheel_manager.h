@@ -47,6 +47,8 @@ public:
     Ref<SceneNode> CoinRewardGift;
     Ref<Text> RewardAmountText;  // the amount on the reward panel
     Ref<AudioSource> SpinClip;
+    void start_spin_sound();  // the clicks, at full volume while the sound is on
+    void stop_spin_sound();
     bool _isStarted = false;
     std::vector<float> _sectorsAngles;
     float _finalAngle = 0.0f, _startAngle = 0.0f;

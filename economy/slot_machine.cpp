@@ -41,7 +41,10 @@ TimedRoutine SlotMachine::animate() {
     if (prizes <= 0) co_return;
     isAnimating = true;
     owed_ = true;
-    if (wheel) wheel->slots_running_ = true;
+    if (wheel) {
+        wheel->slots_running_ = true;
+        wheel->start_spin_sound();
+    }
     float timer = 0.0f;
     while (timer < animationDuration) {
         randomIndex = engine().random().range(0, prizes);
@@ -51,6 +54,7 @@ TimedRoutine SlotMachine::animate() {
     }
     Log::write("  randomIndex " + std::to_string(randomIndex));
     isAnimating = false;
+    if (wheel) wheel->stop_spin_sound();
     co_await wait_real_seconds(0.5);
     owed_ = false;
     wheel->slots_running_ = false;
@@ -64,6 +68,7 @@ void SlotMachine::on_deactivate() {
     isAnimating = false;
     if (FortuneWheelManager* wheel = node().get_script<FortuneWheelManager>()) {
         wheel->slots_running_ = false;
+        wheel->stop_spin_sound();
         wheel->GiveCoinisReward(wheel->ReturnCoinAmount(randomIndex));
     }
 }

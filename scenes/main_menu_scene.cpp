@@ -175,7 +175,7 @@ void build_main_menu_scene(Scene& scene, const RaceContent& content) {
     garage.garage->not_enough_coinobj = menu->nec_panel;
     for (inventory* row : garage.upgrade_rows)
         row->not_enough_coinobj = menu->nec_panel;
-    menu->spinPanel = build_spin_panel(canvas, *menu);
+    menu->spinPanel = build_spin_panel(canvas, *menu, content.sounds.wheel_spin);
     menu->languages_panel = build_language_panel(canvas, *menu);
     menu->exitPanel = build_exit_panel(canvas, *menu);
     menu->notification_panel = build_notification_panel(canvas, *menu);

@@ -37,6 +37,7 @@ struct RaceSounds {
     AudioClipPtr engine_loop;
     AudioClipPtr music;       // the race's
     AudioClipPtr menu_music;  // the main menu's
+    AudioClipPtr wheel_spin;  // the fortune wheel's and slot machine's clicking
     // the race's events
     AudioClipPtr checkpoint, air_time, landing, booster, explode, hit, fire;
     AudioClipPtr win, fail;  // the jingles at the race's end

@@ -133,6 +133,7 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
         sounds.engine_loop = load("engine_loop");
         sounds.music = load("music_race");
         sounds.menu_music = load("music_menu");
+        sounds.wheel_spin = load("wheel_spin");
         sounds.checkpoint = load("checkpoint");
         sounds.air_time = load("air_time");
         sounds.landing = load("landing");

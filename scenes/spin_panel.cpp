@@ -5,7 +5,9 @@
 #include "economy/fortune_wheel_manager.h"
 #include "economy/slot_machine.h"
 #include "economy/wheel_sector_ring.h"
+#include "engine/audio/audio_source.h"
 #include "menus/main_menu_1.h"
+#include "race/volume_keeper.h"
 #include "scenes/menu_panel_kit.h"
 
 namespace vk {
@@ -84,7 +86,7 @@ SceneNode* build_reward_panel(SceneNode* canvas, FortuneWheelManager& wheel) {
 
 }  // namespace
 
-SceneNode* build_spin_panel(SceneNode* canvas, main_menu_1& menu) {
+SceneNode* build_spin_panel(SceneNode* canvas, main_menu_1& menu, AudioClipPtr spin_sound) {
     SceneNode* panel = menu_panel(canvas, "spinPanel", palette::dim);
     auto* wheel = panel->add_script<FortuneWheelManager>();
     auto* slots = panel->add_script<SlotMachine>();
@@ -120,6 +122,12 @@ SceneNode* build_spin_panel(SceneNode* canvas, main_menu_1& menu) {
     wheel->OffWhileSoin = {&back->node(), &wheel->SlotButton->node()};
     panel_keys(panel, turn, back);
     wheel->CoinRewardGift = build_reward_panel(canvas, *wheel);
+
+    // The clicking has a keeper of its own: the saved sound volume and switch mute it, and the
+    // wheel takes the keeper off while it fades the clicks out.
+    SceneNode* sound = panel->create_child("spin_sound");
+    wheel->SpinClip = sound->add_script<AudioSource>(std::move(spin_sound));
+    sound->add_script<music_sound_on_off>();
     return panel;
 }
 

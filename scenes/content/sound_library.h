@@ -11,7 +11,7 @@
 namespace vk {
 
 // Every sound the game asks for by name; each is data/sounds/<name>.wav.
-inline constexpr std::array<std::string_view, 25> kGameSoundNames = {
+inline constexpr std::array<std::string_view, 26> kGameSoundNames = {
     "three",
     "two",
     "one",
@@ -37,6 +37,7 @@ inline constexpr std::array<std::string_view, 25> kGameSoundNames = {
     "fire",
     "hit",
     "music_menu",
+    "wheel_spin",
 };
 
 std::filesystem::path sound_file_path(const std::filesystem::path& data_dir, std::string_view name);

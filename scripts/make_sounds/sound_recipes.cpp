@@ -469,6 +469,30 @@ GeneratedSound fire() {
     return finish("fire", std::move(buffer), 0.85);
 }
 
+GeneratedSound wheel_spin() {
+    // The fortune wheel's pointer clicking past each of its twelve pegs: the clicks follow the
+    // wheel's own ease (five turns and a bit over four seconds), quick at first, slow at the end.
+    constexpr double kSeconds = 4.0;
+    constexpr double kDegrees = 1800.0 + 165.0;
+    Buffer buffer = silence(kSeconds + 0.1);
+    Noise noise(0x5B1Du);
+    int pegs_passed = 0;
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        const double p = std::min(1.0, (i / kRate) / kSeconds);
+        const double eased = p * p * p * (p * (6 * p - 15) + 10);
+        const int pegs = static_cast<int>(eased * kDegrees / 30.0);
+        if (pegs == pegs_passed) continue;
+        pegs_passed = pegs;
+        const size_t click = static_cast<size_t>(0.025 * kRate);
+        for (size_t k = 0; k < click && i + k < buffer.size(); ++k) {
+            const double t = k / kRate;
+            buffer[i + k] += std::sin(2 * kPi * 1400 * t) * std::exp(-160 * t) +
+                             0.5 * noise.next() * std::exp(-400 * t);
+        }
+    }
+    return finish("wheel_spin", std::move(buffer), 0.5);
+}
+
 GeneratedSound hit() {
     // A metal knock: a dull thud, a clang of inharmonic partials and a scrape of noise.
     const double length = 0.32;
@@ -681,6 +705,7 @@ std::vector<GeneratedSound> make_all_sounds() {
     sounds.push_back(fire());
     sounds.push_back(hit());
     sounds.push_back(music_menu());
+    sounds.push_back(wheel_spin());
     return sounds;
 }
 

@@ -6,12 +6,15 @@
 #include <glm/geometric.hpp>
 #include "economy/fortune_wheel_manager.h"
 #include "economy/slot_machine.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/services/memory_pref_store.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/main_menu_1.h"
+#include "race/game_manager.h"
+#include "race/volume_keeper.h"
 #include "scenes/spin_panel.h"
 #include "scenes/ui_build.h"
 #include "state/saved_keys.h"
@@ -43,7 +46,7 @@ struct FortuneWheelTest : ::testing::Test {
             canvas->add_script<Canvas>();
             auto* menu = canvas->add_script<main_menu_1>();
             menu->main_menu_panel = ui_fill(canvas, "main_menu_panel");
-            panel = build_spin_panel(canvas, *menu);
+            panel = build_spin_panel(canvas, *menu, make_audio_clip("wheel_spin", 4.1f));
         });
     }
     // The menu anew and the spin panel opened over it.
@@ -245,6 +248,36 @@ TEST_F(FortuneWheelTest, ATurnUnderWayIsPaidWhenThePanelGoesAway) {
     panel->set_active(true);
     EXPECT_TRUE(shown("spin_back"));  // never a panel without its way out
     EXPECT_TRUE(shown("slot_play_button"));
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The clicks play through a turn and fade out with the wheel, the keeper handing the volume to the
+// wheel meanwhile and taking it back after; with the sound switched off they stay silent.
+TEST_F(FortuneWheelTest, TheSpinClicksFadeWithTheWheelAndFollowTheSoundSetting) {
+    for (const float saved : {0.8f, 0.0f}) {
+        const std::string name = "sound volume " + std::to_string(saved);
+        prefs.set_float(keys::sound_value, saved);
+        prefs.set_int(keys::total_coins, 300);
+        open();
+        AudioSource& clicks = *wheel().SpinClip;
+        auto& keeper = *clicks.node().get_script<music_sound_on_off>();
+        wheel().TurnWheel();
+        seconds(1);
+        EXPECT_TRUE(clicks.is_playing()) << name;
+        EXPECT_EQ(clicks.mute(), saved == 0.0f) << name;
+        EXPECT_EQ(keeper.enabled(), saved == 0.0f) << name;
+        if (saved > 0.0f) EXPECT_LT(clicks.volume(), 1.0f) << name;  // fading
+        seconds(3.5);
+        EXPECT_FALSE(clicks.is_playing()) << name;
+        EXPECT_TRUE(keeper.enabled()) << name;
+        EXPECT_FLOAT_EQ(clicks.volume(), saved) << name;
+        wheel().CloseRewardPanel();
+    }
 }
 
 }  // namespace
