@@ -148,8 +148,9 @@ void BM_RaceFrameOverRawLevelStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameOverRawLevelStep)->Unit(benchmark::kMicrosecond);
 
-// Level 1 with `count` computer cars, each round a loop of its own on a wide yard beside the track.
-Content level_1_with_computer_cars(int count) {
+// Level 1 with `count` computer cars driven `drive`, each round a loop of its own on a wide yard
+// beside the track.
+Content level_1_with_computer_cars(int count, AiDrive drive) {
     Content content = load_content(VK_SOURCE_DATA_DIR);
     auto found = content.levels[1].find(1);
     if (found == content.levels[1].end()) return content;
@@ -169,6 +170,8 @@ Content level_1_with_computer_cars(int count) {
                                45.0f + 30.0f * static_cast<float>(i / 5)};
         AiCarData car;
         car.car = 1 + i % 3;
+        car.drive = drive;
+        car.speed = 8.0f;
         car.start.position = centre + glm::vec3(kRadius, 1.0f, 0.0f);
         for (int p = 1; p <= 12; ++p) {
             const float a = 6.2831853f * static_cast<float>(p) / 12.0f;
@@ -182,9 +185,9 @@ Content level_1_with_computer_cars(int count) {
 }
 
 struct LevelRace {
-    explicit LevelRace(int computer_cars)
+    LevelRace(int computer_cars, AiDrive drive)
         : content(std::make_shared<const RaceContent>(
-              race_content_from(level_1_with_computer_cars(computer_cars)))) {
+              race_content_from(level_1_with_computer_cars(computer_cars, drive)))) {
         engine.services().prefs = &prefs;
         register_race_scenes(engine, content);
     }
@@ -207,29 +210,35 @@ struct LevelRace {
     Engine engine{{.fixed_step = true, .seed = 3}};
 };
 
-// A race frame of level 1 with 20 computer cars lapping against the same frame with none, in one
-// run: what the computer cars cost, their physics and their driving. One engine runs at a time,
-// so the two races take turns, a stretch of frames each, several times over.
+// A race frame of level 1 with 20 computer cars against the same frame with none, in one run: 20
+// shuttles (slid along their loops by their script: what the game layer costs) and 20 racing cars
+// (each a full car on its wheels in the physics, as dear as the player's own). One engine runs at
+// a time, so the races take turns, a stretch of frames each, several times over.
 void BM_RaceFrameWithComputerCars(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kRounds = 4;
     constexpr int kFrames = 1200;
-    Clock::duration cars{}, none{};
+    struct Run {
+        int cars;
+        AiDrive drive;
+        Clock::duration spent{};
+    };
+    Run runs[] = {{0, AiDrive::Shuttle}, {20, AiDrive::Shuttle}, {20, AiDrive::Race}};
     double computer_cars = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            for (const int count : {0, 20}) {
+            for (Run& run : runs) {
                 state.PauseTiming();
-                auto race = std::make_unique<LevelRace>(count);
+                auto race = std::make_unique<LevelRace>(run.cars, run.drive);
                 race->start();
-                if (count > 0)
+                if (run.cars > 0)
                     computer_cars =
                         static_cast<double>(race->engine.find_all_with_tag("AI_Car").size());
                 state.ResumeTiming();
                 const auto from = Clock::now();
                 for (int frame = 0; frame < kFrames; ++frame)
                     race->engine.run_frame();
-                (count > 0 ? cars : none) += Clock::now() - from;
+                run.spent += Clock::now() - from;
                 state.PauseTiming();
                 race.reset();
                 state.ResumeTiming();
@@ -237,10 +246,18 @@ void BM_RaceFrameWithComputerCars(benchmark::State& state) {
         }
     }
     const double frames = static_cast<double>(state.iterations()) * kRounds * kFrames;
-    state.counters["cars_us"] = std::chrono::duration<double, std::micro>(cars).count() / frames;
-    state.counters["none_us"] = std::chrono::duration<double, std::micro>(none).count() / frames;
-    state.counters["cars/none"] = static_cast<double>(cars.count()) /
-                                  static_cast<double>(std::max<Clock::rep>(1, none.count()));
+    const auto per_frame = [&](const Run& run) {
+        return std::chrono::duration<double, std::micro>(run.spent).count() / frames;
+    };
+    const auto ratio = [&](const Run& run) {
+        return static_cast<double>(run.spent.count()) /
+               static_cast<double>(std::max<Clock::rep>(1, runs[0].spent.count()));
+    };
+    state.counters["none_us"] = per_frame(runs[0]);
+    state.counters["shuttles_us"] = per_frame(runs[1]);
+    state.counters["racers_us"] = per_frame(runs[2]);
+    state.counters["shuttles/none"] = ratio(runs[1]);
+    state.counters["racers/none"] = ratio(runs[2]);
     state.counters["computer_cars"] = computer_cars;
 }
 BENCHMARK(BM_RaceFrameWithComputerCars)->Unit(benchmark::kMillisecond)->Iterations(1);

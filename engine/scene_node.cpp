@@ -20,7 +20,9 @@ SceneNode::~SceneNode() {
     if (!tag_.empty()) engine().tags().remove(this, tag_);
 }
 
-Engine& SceneNode::engine() const { return scene_->engine(); }
+Engine& SceneNode::engine() const {
+    return scene_->engine();
+}
 
 // --- identity -----------------------------------------------------------------------------------
 
@@ -66,7 +68,8 @@ void SceneNode::propagate_activate() {
     // belongs here.
     std::vector<SceneNode*> kids;
     kids.reserve(children_.size());
-    for (auto& child : children_) kids.push_back(child.get());
+    for (auto& child : children_)
+        kids.push_back(child.get());
     for (SceneNode* child : kids) {
         if (!active_in_hierarchy_) break;
         if (child->parent_ == this && child->active_self_) child->propagate_activate();
@@ -78,10 +81,12 @@ void SceneNode::propagate_deactivate() {
     if (!active_in_hierarchy_) return;
     active_in_hierarchy_ = false;
     const size_t script_total = scripts_.size();
-    for (size_t i = 0; i < script_total; ++i) scripts_[i]->node_became_inactive();
+    for (size_t i = 0; i < script_total; ++i)
+        scripts_[i]->node_became_inactive();
     std::vector<SceneNode*> kids;
     kids.reserve(children_.size());
-    for (auto& child : children_) kids.push_back(child.get());
+    for (auto& child : children_)
+        kids.push_back(child.get());
     for (SceneNode* child : kids)
         if (child->parent_ == this) child->propagate_deactivate();
 }
@@ -136,13 +141,15 @@ std::unique_ptr<SceneNode> SceneNode::detach() {
 
 void SceneNode::set_scene_recursive(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->set_scene_recursive(scene);
+    for (auto& child : children_)
+        child->set_scene_recursive(scene);
 }
 
 void SceneNode::set_parent(SceneNode* new_parent, bool keep_world_transform) {
     if (new_parent == parent_) return;
     if (new_parent == this || (new_parent && new_parent->is_descendant_of(this))) {
-        Log::error("cannot put '" + name_ + "' under its own descendant '" + new_parent->name_ + "'");
+        Log::error("cannot put '" + name_ + "' under its own descendant '" + new_parent->name_ +
+                   "'");
         return;
     }
     const glm::vec3 world_position = position();
@@ -168,7 +175,10 @@ void SceneNode::set_parent(SceneNode* new_parent, bool keep_world_transform) {
 
 // --- transform ----------------------------------------------------------------------------------
 
-void SceneNode::touch_transform() { ++transform_version_; }
+void SceneNode::touch_transform() {
+    ++transform_version_;
+    ++transform_epoch_;
+}
 
 void SceneNode::set_local_position(glm::vec3 position) {
     local_position_ = position;
@@ -182,15 +192,33 @@ void SceneNode::set_local_scale(glm::vec3 scale) {
     local_scale_ = scale;
     touch_transform();
 }
-glm::vec3 SceneNode::local_euler_angles() const { return euler_from_quat(local_rotation_); }
+glm::vec3 SceneNode::local_euler_angles() const {
+    return euler_from_quat(local_rotation_);
+}
 void SceneNode::set_local_euler_angles(glm::vec3 degrees) {
     set_local_rotation(quat_from_euler(degrees));
 }
 
+const SceneNode::WorldCache& SceneNode::world() const {
+    static uint64_t next_stamp = 0;
+    const WorldCache* parent = parent_ ? &parent_->world() : nullptr;
+    const uint64_t parent_stamp = parent ? parent->stamp : 0;
+    if (world_.own_version == transform_version_ && world_.parent_stamp == parent_stamp)
+        return world_;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) *
+                            glm::mat4_cast(local_rotation_) *
+                            glm::scale(glm::mat4(1.0f), local_scale_);
+    world_.matrix = parent ? parent->matrix * local : local;
+    world_.rotation = parent ? parent->rotation * local_rotation_ : local_rotation_;
+    world_.own_version = transform_version_;
+    world_.parent_stamp = parent_stamp;
+    world_.stamp = ++next_stamp;
+    world_.has_inverse = false;
+    return world_;
+}
+
 glm::mat4 SceneNode::world_matrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) *
-                      glm::mat4_cast(local_rotation_) * glm::scale(glm::mat4(1.0f), local_scale_);
-    return parent_ ? parent_->world_matrix() * local : local;
+    return world().matrix;
 }
 
 glm::vec3 SceneNode::position() const {
@@ -198,7 +226,7 @@ glm::vec3 SceneNode::position() const {
 }
 
 glm::quat SceneNode::rotation() const {
-    return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+    return world().rotation;
 }
 
 void SceneNode::set_position(glm::vec3 position) {
@@ -209,24 +237,39 @@ void SceneNode::set_rotation(glm::quat rotation) {
     set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
-glm::vec3 SceneNode::euler_angles() const { return euler_from_quat(rotation()); }
-void SceneNode::set_euler_angles(glm::vec3 degrees) { set_rotation(quat_from_euler(degrees)); }
+glm::vec3 SceneNode::euler_angles() const {
+    return euler_from_quat(rotation());
+}
+void SceneNode::set_euler_angles(glm::vec3 degrees) {
+    set_rotation(quat_from_euler(degrees));
+}
 
 void SceneNode::set_position_and_rotation(glm::vec3 position, glm::quat rotation) {
     set_position(position);
     set_rotation(rotation);
 }
 
-glm::vec3 SceneNode::forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 SceneNode::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 SceneNode::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 SceneNode::forward() const {
+    return rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 SceneNode::right() const {
+    return rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 SceneNode::up() const {
+    return rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 glm::vec3 SceneNode::transform_point(glm::vec3 local_point) const {
     return glm::vec3(world_matrix() * glm::vec4(local_point, 1.0f));
 }
 
 glm::vec3 SceneNode::inverse_transform_point(glm::vec3 world_point) const {
-    return glm::vec3(glm::inverse(world_matrix()) * glm::vec4(world_point, 1.0f));
+    const WorldCache& cache = world();
+    if (!cache.has_inverse) {
+        world_.inverse = glm::inverse(cache.matrix);
+        world_.has_inverse = true;
+    }
+    return glm::vec3(world_.inverse * glm::vec4(world_point, 1.0f));
 }
 
 // --- scripts ------------------------------------------------------------------------------------
@@ -239,7 +282,9 @@ void SceneNode::attach(std::unique_ptr<Script> owned) {
     if (active_in_hierarchy_) script->node_became_active();
 }
 
-void SceneNode::destroy() { engine().destroy(this); }
+void SceneNode::destroy() {
+    engine().destroy(this);
+}
 
 // --- Euler angles -------------------------------------------------------------------------------
 

@@ -32,7 +32,7 @@ public:
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag);  // one tag per node; "" is untagged
     int layer() const { return layer_; }
-    void set_layer(int layer);      // 0..31
+    void set_layer(int layer);  // 0..31
 
     // --- activity ---
     bool active_self() const { return active_self_; }
@@ -78,6 +78,8 @@ public:
     glm::vec3 inverse_transform_point(glm::vec3 world_point) const;
     // Bumped by every transform change, so bodies and renderers can tell when they must follow.
     uint64_t transform_version() const { return transform_version_; }
+    // Bumped by a transform change of any node: nothing has moved while it stays the same.
+    static uint64_t transform_epoch() { return transform_epoch_; }
 
     // --- scripts ---
     template <typename T, typename... Args>
@@ -114,7 +116,8 @@ public:
         if (!include_inactive && !active_in_hierarchy_) return;
         for (const auto& script : scripts_)
             if (auto* typed = dynamic_cast<T*>(script.get())) out.push_back(typed);
-        for (const auto& child : children_) child->get_scripts_in_children<T>(out, include_inactive);
+        for (const auto& child : children_)
+            child->get_scripts_in_children<T>(out, include_inactive);
     }
     size_t script_count() const { return scripts_.size(); }
     Script* script(size_t index) const { return scripts_[index].get(); }
@@ -153,6 +156,22 @@ private:
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     uint64_t transform_version_ = 0;
+
+    // The world transform as last worked out, and what it was worked out from: this node's
+    // version and the stamp of the parent's own working-out. Nodes are read far more often than
+    // moved, and a chain of parents otherwise costs a matrix product per level per read.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t own_version = ~uint64_t{0};
+        uint64_t parent_stamp = ~uint64_t{0};
+        uint64_t stamp = 0;       // unique to each working-out
+        glm::mat4 inverse{1.0f};  // of matrix, worked out when first asked for
+        bool has_inverse = false;
+    };
+    mutable WorldCache world_;
+    static inline uint64_t transform_epoch_ = 0;
+    const WorldCache& world() const;
 };
 
 // Euler helpers in the node's convention (degrees, Z then X then Y, results in 0..360).

@@ -11,6 +11,7 @@
 #include "engine/scene_node.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/wheel_collider.h"
 #include "race/game_starter.h"
 
 namespace vk {
@@ -39,7 +40,18 @@ void Custom_AI_Car::every_frame() {
     const glm::vec3 moved = distance <= step ? target : position + to_target / distance * step;
     node().set_position(moved);
 
-    if (auto* car = node().get_script<VehicleController>()) car->gas_input = 1;
+    if (!car_looked_up_) {
+        car_ = node().get_script<VehicleController>();
+        car_looked_up_ = true;
+    }
+    if (VehicleController* car = car_.get()) {
+        car->gas_input = 1;
+        // Sliding, the car has no ground contact of its own: its wheels roll the way it went.
+        const float rolled = glm::length(moved - position);
+        for (int w = 0; w < 4; ++w)
+            if (WheelCollider* wheel = car->wheel(w); wheel && wheel->settings.radius > 0.0f)
+                wheel->add_spin(glm::degrees(rolled / wheel->settings.radius));
+    }
 
     const glm::vec3 ahead = target - moved;
     if (glm::length(ahead) > 1e-6f) {
@@ -47,8 +59,12 @@ void Custom_AI_Car::every_frame() {
         // Looking straight up or down has no heading: keep the current one.
         if (std::abs(direction.y) < 0.9999f) {
             const glm::quat look = glm::quatLookAtLH(direction, glm::vec3(0, 1, 0));
-            const float t = std::clamp(seconds * speed, 0.0f, 1.0f);
-            node().set_rotation(glm::slerp(node().rotation(), look, t));
+            const glm::quat now = node().rotation();
+            // Already facing its point (a straight): nothing to turn, nothing to write.
+            if (std::abs(glm::dot(now, look)) < 1.0f - 1e-7f) {
+                const float t = std::clamp(seconds * speed, 0.0f, 1.0f);
+                node().set_rotation(glm::slerp(now, look, t));
+            }
         }
     }
 
@@ -61,7 +77,10 @@ void Custom_AI_Car::every_frame() {
 TimedRoutine Custom_AI_Car::GoToNextPoint() {
     co_await next_frame();
     index += 1;
-    if (index >= static_cast<int>(points.size())) index = 0;
+    if (index >= static_cast<int>(points.size())) {
+        index = 0;
+        laps_ += 1;
+    }
     can_run = true;
 }
 

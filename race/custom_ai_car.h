@@ -30,6 +30,12 @@ public:
 
     void every_frame() override;
     TimedRoutine GoToNextPoint();
+    int laps() const { return laps_; }  // times it came back round to its first point
+
+private:
+    int laps_ = 0;
+    Ref<VehicleController> car_;  // whose gas it holds and whose wheels it rolls
+    bool car_looked_up_ = false;
 };
 
 // Drives a computer car round `loop` from the race's start; it waits through the countdown with

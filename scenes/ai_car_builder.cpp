@@ -6,6 +6,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "engine/vehicle/autopilot.h"
@@ -95,17 +96,38 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
         status->Explosion = explosion_template();
         status->Destroyed_Car = wreck_template(look.handling.body_size);
 
-        car->add_script<Autopilot>();
-        auto* driver = car->add_script<AI_Car_Driver>();
-        driver->loop = data.way_points;
-        driver->wait_for_race_start = options.wait_for_race_start;
-
-        // Cars that share a loop share its way points: each point is one trigger however many
-        // cars pass it (every trigger a car drives over costs a contact test each sub-step).
-        if (std::find(loops.begin(), loops.end(), data.way_points) == loops.end()) {
-            loops.push_back(data.way_points);
-            add_way_points(*holder, "way_points_" + std::to_string(loops.size() - 1),
-                           data.way_points);
+        if (data.drive == AiDrive::Shuttle) {
+            // Moved by its script, not by forces: a body the physics carries but never pushes,
+            // aimed at points as high above the road as its wheels hold it.
+            auto* body = car->get_script<RigidBody>();
+            body->is_kinematic = true;
+            body->moves_lazily_when_far = true;
+            float ride_height = 0.0f;
+            for (const WheelSettings& wheel : look.handling.wheels)
+                ride_height = std::max(ride_height, wheel.radius - wheel.position.y);
+            // Its points are plain markers: way points announce the player's car only, and a
+            // trigger at every point a shuttle slides through would be tested every sub-step.
+            auto* mover = car->add_script<Custom_AI_Car>();
+            SceneNode* route = holder->create_child(name + "_route");
+            for (size_t p = 0; p < data.way_points.size(); ++p) {
+                SceneNode* point = route->create_child("point_" + std::to_string(p));
+                point->set_position(data.way_points[p] + glm::vec3(0.0f, ride_height, 0.0f));
+                mover->points.emplace_back(point);
+            }
+            mover->speed = data.speed;
+            mover->can_run = true;
+        } else {
+            // Cars that share a loop share its way points: each point is one trigger however many
+            // cars pass it (every trigger a car drives over costs a contact test each sub-step).
+            if (std::find(loops.begin(), loops.end(), data.way_points) == loops.end()) {
+                loops.push_back(data.way_points);
+                add_way_points(*holder, "way_points_" + std::to_string(loops.size() - 1),
+                               data.way_points);
+            }
+            car->add_script<Autopilot>();
+            auto* driver = car->add_script<AI_Car_Driver>();
+            driver->loop = data.way_points;
+            driver->wait_for_race_start = options.wait_for_race_start;
         }
         container->AI_Cars.emplace_back(car);
         made.push_back(car);

@@ -74,6 +74,13 @@ struct LayerFilter : btOverlapFilterCallback {
         if (oa->kind != PhysicsObject::Kind::Body && ob->kind != PhysicsObject::Kind::Body)
             return false;
         if (oa->owner_body && oa->owner_body == ob->owner_body) return false;
+        // A body its script moves and the scenery (or another such body) cannot push each other:
+        // there is nothing to test between them. Zones still meet it.
+        const bool a_fixed =
+            oa->kind != PhysicsObject::Kind::Trigger && a->isStaticOrKinematicObject();
+        const bool b_fixed =
+            ob->kind != PhysicsObject::Kind::Trigger && b->isStaticOrKinematicObject();
+        if (a_fixed && b_fixed) return false;
         return PhysicsLayers::collide(oa->layer(), ob->layer());
     }
 };
@@ -127,6 +134,11 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<PhysicsObject*, PhysicsObject*>, uint64_t> recent_touches;
     uint64_t step_count = 0;
     static constexpr uint64_t kSeparatedSteps = 5;
+    // Metres from an awake body (or past a body's sensor) inside which a lazy kinematic body's
+    // moves reach the broadphase: a car at full speed covers a small part of it in a frame.
+    static constexpr float kBodyReach = 25.0f;
+    std::vector<std::pair<btVector3, btScalar>> awake_places;  // centre, reach squared
+    bool within_reach(glm::vec3 place) const;
     static constexpr float kWakeReach = 0.1f;  // metres around a changed object: resting contacts
 
     Impl() {
@@ -162,6 +174,16 @@ struct PhysicsWorld::Impl {
     }
     void refilter_all();
     void sync_before_step();
+    void sync_for_query(const btVector3& low, const btVector3& high);
+    void sync_moved(const btVector3* query_low, const btVector3* query_high);
+    static constexpr float kQueryReach = 20.0f;  // metres: past the size of any kinematic body
+    // The node transforms stood at this epoch when everything but `stale_kinematics` (moved, out
+    // of reach) was last brought up to date: until a node moves again, a sync has nothing to do.
+    static constexpr uint64_t kNeverSynced = ~uint64_t{0};
+    uint64_t synced_epoch = kNeverSynced;
+    std::vector<PhysicsObject*> stale_kinematics;
+    bool near_query(glm::vec3 at, const btVector3* low, const btVector3* high) const;
+    void sync_object(PhysicsObject& object, SceneNode& node);
     void sync_after_step();
     void deliver_hooks();
 };
@@ -211,12 +233,15 @@ void PhysicsWorld::Impl::collect_contacts() {
 }
 
 namespace {
-// What a sensor may notice: scenery and zones on layers that meet its own. A body is met through
-// the ordinary trigger contacts; the sensor adds the rest.
+// What a sensor may notice: scenery, zones and sleeping kinematic bodies (shuttles: Bullet pairs
+// nothing asleep with the sleeping sensor) on layers that meet its own. Other bodies are met
+// through the ordinary trigger contacts; the sensor adds the rest.
 bool sensor_may_notice(const PhysicsObject& sensor, const PhysicsObject* other) {
     if (!other || other == &sensor || !other->in_world) return false;
     if (sensor.owner_body && other->owner_body == sensor.owner_body) return false;
-    if (other->kind == PhysicsObject::Kind::Body) return false;
+    if (other->kind == PhysicsObject::Kind::Body &&
+        !(other->object->isKinematicObject() && !other->object->isActive()))
+        return false;
     return PhysicsLayers::collide(sensor.layer(), other->layer());
 }
 
@@ -259,6 +284,9 @@ bool PhysicsWorld::Impl::sensor_overlaps(PhysicsObject& sensor, PhysicsObject& o
         return boxes_overlap(mine.getWorldTransform(), my_box->getHalfExtentsWithMargin(),
                              theirs.getWorldTransform(), their_box->getHalfExtentsWithMargin());
     PairOverlaps pair;
+    // Above 0 Bullet takes its closest-point tests; at 0 a compound's boxes look for a contact
+    // manifold that a one-off query has not got, and report nothing.
+    pair.m_closestDistanceThreshold = 1e-4f;
     world.contactPairTest(&mine, &theirs, pair);
     return pair.overlapping;
 }
@@ -304,6 +332,13 @@ struct WakeSleepers : btBroadphaseAabbCallback {
 // Bullet wakes a sleeping body when something moving touches it. Scenery that appears, jumps or
 // goes away does not move in Bullet's eyes, so the bodies around it are woken here: a cone on a
 // floor that vanishes falls, and a zone placed over a resting body notices it.
+bool PhysicsWorld::Impl::within_reach(glm::vec3 place) const {
+    const btVector3 at = to_bt(place);
+    for (const auto& [centre, reach2] : awake_places)
+        if (centre.distance2(at) < reach2) return true;
+    return false;
+}
+
 void PhysicsWorld::Impl::wake_bodies_near(const btCollisionObject& object) {
     btVector3 low, high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
@@ -322,6 +357,8 @@ void PhysicsWorld::Impl::forget(PhysicsObject* object) {
     };
     drop_triggers(step_triggers);
     drop_triggers(previous_triggers);
+    std::erase(stale_kinematics, object);
+    synced_epoch = kNeverSynced;
     std::erase_if(step_touches,
                   [object](const TouchContact& c) { return c.a == object || c.b == object; });
     std::erase_if(recent_touches, [object](const auto& item) {
@@ -340,27 +377,97 @@ void PhysicsWorld::Impl::refilter_all() {
 
 void PhysicsWorld::Impl::sync_before_step() {
     if (layers_version != PhysicsLayers::version()) refilter_all();
+    // Where the awake bodies are: a kinematic body out of everyone's reach keeps its old place in
+    // the broadphase until one comes near (a crowd of shuttles across a level costs nothing).
+    awake_places.clear();
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        if (!moving[i]->isStaticOrKinematicObject() && moving[i]->isActive())
+            awake_places.push_back(
+                {moving[i]->getWorldTransform().getOrigin(), kBodyReach * kBodyReach});
+    // A body's sensors look out from it awake or asleep (the car gun's aim zone), as far as they
+    // are big.
+    for (const auto& object : objects) {
+        if (!object->in_world || object->kind != PhysicsObject::Kind::Trigger ||
+            !object->owner_body)
+            continue;
+        btVector3 low, high;
+        object->object->getCollisionShape()->getAabb(object->object->getWorldTransform(), low,
+                                                     high);
+        const btScalar reach = (high - low).length() * 0.5f + kBodyReach;
+        awake_places.push_back({(low + high) * 0.5f, reach * reach});
+    }
+    sync_moved(nullptr, nullptr);
+}
+
+// A query finds what scripts moved where it is now: everything near its box is brought up to date.
+void PhysicsWorld::Impl::sync_for_query(const btVector3& low, const btVector3& high) {
+    if (layers_version != PhysicsLayers::version()) refilter_all();
+    sync_moved(&low, &high);
+}
+
+bool PhysicsWorld::Impl::near_query(glm::vec3 at, const btVector3* low,
+                                    const btVector3* high) const {
+    return low && at.x > low->x() - kQueryReach && at.y > low->y() - kQueryReach &&
+           at.z > low->z() - kQueryReach && at.x < high->x() + kQueryReach &&
+           at.y < high->y() + kQueryReach && at.z < high->z() + kQueryReach;
+}
+
+void PhysicsWorld::Impl::sync_moved(const btVector3* query_low, const btVector3* query_high) {
+    if (synced_epoch == SceneNode::transform_epoch()) {
+        // Nothing moved since: only a kinematic body left behind may be wanted now, by a query
+        // or a body come near.
+        std::erase_if(stale_kinematics, [&](PhysicsObject* object) {
+            SceneNode* node = object->node.get();
+            if (!node) return false;
+            const glm::vec3 at = node->position();
+            if (!near_query(at, query_low, query_high) && !within_reach(at)) return false;
+            sync_object(*object, *node);
+            return true;
+        });
+        return;
+    }
+    stale_kinematics.clear();
     for (auto& object : objects) {
         if (!object->in_world) continue;
         SceneNode* node = object->node.get();
         if (!node || node->transform_version() == object->synced_version) continue;
-        // A script moved the node: the body or shape jumps there, and what rested on it or
-        // stands where it lands wakes up.
-        wake_bodies_near(*object->object);
-        btTransform transform = node_transform(*node) * object->body_offset;
-        object->object->setWorldTransform(transform);
-        if (auto* body = btRigidBody::upcast(object->object.get())) {
-            body->setInterpolationWorldTransform(transform);
-            if (body->getMotionState()) body->getMotionState()->setWorldTransform(transform);
-            body->activate();  // a kinematic body stays asleep: it only goes where it is put
+        if (object->body && object->body->moves_lazily_when_far &&
+            object->object->isKinematicObject()) {
+            const glm::vec3 at = node->position();
+            if (!near_query(at, query_low, query_high) && !within_reach(at)) {
+                stale_kinematics.push_back(object.get());
+                continue;
+            }
         }
-        world.updateSingleAabb(object->object.get());
-        wake_bodies_near(*object->object);
-        object->synced_version = node->transform_version();
+        sync_object(*object, *node);
     }
+    synced_epoch = SceneNode::transform_epoch();
+}
+
+void PhysicsWorld::Impl::sync_object(PhysicsObject& object, SceneNode& node) {
+    // A script moved the node: the body or shape jumps there, and what rested on it or
+    // stands where it lands wakes up.
+    wake_bodies_near(*object.object);
+    btTransform transform = node_transform(node) * object.body_offset;
+    object.object->setWorldTransform(transform);
+    if (auto* body = btRigidBody::upcast(object.object.get())) {
+        body->setInterpolationWorldTransform(transform);
+        if (body->getMotionState()) body->getMotionState()->setWorldTransform(transform);
+        body->activate();  // a kinematic body stays asleep: it only goes where it is put
+    } else if (object.kind == PhysicsObject::Kind::Trigger) {
+        // A zone a script carries (a bullet) is awake, so it meets the sleeping kinematic
+        // bodies (shuttles) it flies into.
+        object.object->activate(true);
+    }
+    world.updateSingleAabb(object.object.get());
+    wake_bodies_near(*object.object);
+    object.synced_version = node.transform_version();
 }
 
 void PhysicsWorld::Impl::sync_after_step() {
+    // The bodies' new places are written to their nodes here, already in step with Bullet.
+    const bool was_synced = synced_epoch == SceneNode::transform_epoch();
     for (auto& object : objects) {
         if (!object->in_world || object->kind != PhysicsObject::Kind::Body) continue;
         auto* body = btRigidBody::upcast(object->object.get());
@@ -376,6 +483,7 @@ void PhysicsWorld::Impl::sync_after_step() {
                                         to_glm(transform.getRotation()));
         object->synced_version = node->transform_version();
     }
+    if (was_synced) synced_epoch = SceneNode::transform_epoch();
 }
 
 namespace {
@@ -774,6 +882,7 @@ void PhysicsWorld::add(RigidBody& body) {
     body.world_ = this;
     body.shape_dirty_ = true;
     impl_->dirty = true;
+    impl_->synced_epoch = Impl::kNeverSynced;
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -781,6 +890,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     std::erase(impl_->bodies, &body);
     body.world_ = nullptr;
     impl_->dirty = true;  // its colliders may stand on their own now
+    impl_->synced_epoch = Impl::kNeverSynced;
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -791,6 +901,7 @@ void PhysicsWorld::add(Collider& collider) {
     collider.world_ = this;
     if (RigidBody* body = collider.attached_body()) body->mark_shape_dirty();
     impl_->dirty = true;
+    impl_->synced_epoch = Impl::kNeverSynced;
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -799,6 +910,7 @@ void PhysicsWorld::remove(Collider& collider) {
     collider.world_ = nullptr;
     if (RigidBody* body = collider.attached_body()) body->mark_shape_dirty();
     impl_->dirty = true;
+    impl_->synced_epoch = Impl::kNeverSynced;
 }
 
 void PhysicsWorld::refresh() const {
@@ -871,7 +983,11 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_dist
     const float reach = std::min(max_distance, 1.0e5f);
     const btVector3 from = to_bt(origin), to = to_bt(origin + unit * reach);
     refresh();
-    impl_->sync_before_step();  // what a script moved since the last step is found where it is
+    // What a script moved since the last step is found where it is.
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    impl_->sync_for_query(low, high);
     MaskedClosestRay callback(from, to, mask, hit_triggers);
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;

@@ -24,6 +24,10 @@ public:
     float mass = 1.0f;
     bool use_gravity = true;
     bool is_kinematic = false;
+    // A kinematic body only the nearby need to meet (a computer car sliding round its yard): its
+    // moves reach the physics while an awake body or a body's sensor is near, or a query looks
+    // there; far from everything it costs nothing.
+    bool moves_lazily_when_far = false;
     float linear_damping = 0.0f;
     float angular_damping = 0.05f;
     AxisLocks freeze_position;
@@ -41,7 +45,7 @@ public:
     void set_velocity(glm::vec3 velocity);
     glm::vec3 angular_velocity() const;
     void set_angular_velocity(glm::vec3 velocity);
-    void add_force(glm::vec3 force);              // newtons, at the centre of mass, this step
+    void add_force(glm::vec3 force);  // newtons, at the centre of mass, this step
     void add_impulse(glm::vec3 impulse);
     void add_torque(glm::vec3 torque);
     void set_use_gravity(bool on);

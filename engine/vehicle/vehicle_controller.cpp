@@ -51,7 +51,8 @@ class CarVehicle;
 struct VehicleState {
     explicit VehicleState(VehicleController& owner) : owner(owner) {}
     VehicleController& owner;
-    Ref<RigidBody> body;  // whose Bullet body the vehicle is built on
+    Ref<RigidBody> body;      // whose Bullet body the vehicle is built on
+    Ref<RigidBody> own_body;  // the body on the car's node, looked up once (not per step)
     PhysicsWorld* physics = nullptr;
     std::weak_ptr<Liveness> physics_alive;  // a scene change can end the world under a kept car
     btDynamicsWorld* world = nullptr;       // the vehicle is an action of this world while set
@@ -195,9 +196,11 @@ void VehicleController::drop_vehicle() {
 
 void VehicleController::make_vehicle() {
     VehicleState& s = *state_;
-    RigidBody* body = node().get_script<RigidBody>();
-    if (!body || !body->is_active_and_enabled()) {
-        drop_vehicle();
+    if (!s.own_body) s.own_body = node().get_script<RigidBody>();
+    RigidBody* body = s.own_body.get();
+    // A kinematic car is slid by a script (a shuttle): it has no wheels on the ground to drive.
+    if (!body || !body->is_active_and_enabled() || body->is_kinematic) {
+        if (s.vehicle || s.body) drop_vehicle();
         return;
     }
     PhysicsWorld& physics = engine().physics_world_for(node());
@@ -406,6 +409,7 @@ void VehicleController::after_bullet_substep(float seconds) {
 // --- every frame: the wheel models follow -------------------------------------------------------
 
 void VehicleController::every_frame() {
+    if (!engine().draws_frames()) return;
     for (const auto& w : wheels_)
         if (w) w->update_model();
 }

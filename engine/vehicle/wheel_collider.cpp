@@ -37,10 +37,13 @@ void WheelCollider::update_model() const {
     if (!wheel_model) return;
     // The wheel node sits where the centre is at rest; the model rides up as the spring compresses.
     const float travel = settings.suspension_rest - suspension_length();
-    wheel_model->set_local_position({0.0f, travel, 0.0f});
+    // Only what changed is written: every write moves the wheel for everything that follows it.
+    const glm::vec3 at{0.0f, travel, 0.0f};
+    if (wheel_model->local_position() != at) wheel_model->set_local_position(at);
     const glm::quat steer = glm::angleAxis(glm::radians(steer_degrees_), glm::vec3(0, 1, 0));
     const glm::quat spin = glm::angleAxis(glm::radians(spin_degrees_), glm::vec3(1, 0, 0));
-    wheel_model->set_local_rotation(steer * spin);
+    const glm::quat turned = steer * spin;
+    if (wheel_model->local_rotation() != turned) wheel_model->set_local_rotation(turned);
 }
 
 }  // namespace vk

@@ -54,11 +54,17 @@ struct BoosterData {
     float leg_seconds = 0.7f;  // the time the car takes from one path point to the next
 };
 
-// A computer car: which car it is, where it starts and the points it drives through.
+// A computer car: which car it is, where it starts and the points it drives through. A racing
+// car drives its loop on its wheels from the race's start; a shuttle slides from point to point
+// at `speed` from the level's first frame, cheap enough for crowds of them.
+enum class AiDrive { Race, Shuttle };
+
 struct AiCarData {
     int car = 1;
     Pose start;
     std::vector<glm::vec3> way_points;
+    AiDrive drive = AiDrive::Race;
+    float speed = 5.0f;  // a shuttle's metres a second
 };
 
 // Loose scenery: cones, crates, barrels. Mass 0 stands still; above 0 it can be knocked over.

@@ -129,9 +129,18 @@ struct LevelReader {
             fields.problem(at, "must be an object");
             return std::nullopt;
         }
-        fields.only_known(value, at, {"car", "start", "way_points"});
+        fields.only_known(value, at, {"car", "start", "way_points", "drive", "speed"});
         AiCarData car;
         fields.read(value, at, "car", Need::Required, car.car, 1, 1000000);
+        std::string drive;
+        if (fields.read(value, at, "drive", Need::Optional, drive, kMaxNameLength)) {
+            if (drive == "shuttle")
+                car.drive = AiDrive::Shuttle;
+            else if (drive != "race")
+                fields.problem(JsonFields::field_name(at, "drive"),
+                               "'" + drive + "' is not a way to drive (race, shuttle)");
+        }
+        fields.read(value, at, "speed", Need::Optional, car.speed, 0.5f, 60.0f);
         pose_object(value, at, "start", car.start);
         if (const Json* points =
                 fields.array(value, at, "way_points", Need::Required, kMaxPathPoints)) {

@@ -3,6 +3,8 @@
 // nothing at any other car, and no bullet left behind for ever.
 #include <gtest/gtest.h>
 
+#include "race/custom_ai_car.h"
+
 #include "economy/check_ai.h"
 #include "economy/enemy_bullet_mover.h"
 #include "economy/enemy_weapon_controller.h"
@@ -90,6 +92,23 @@ TEST_F(CarGunTest, SilentThroughTheCountdownThenShootsTheComputerCarToAWreck) {
     EXPECT_EQ(engine.find_by_name("ai_car"), nullptr);
     EXPECT_NE(engine.find_by_name("wreck"), nullptr);
     EXPECT_NE(engine.find_by_name("explosion"), nullptr);
+}
+
+// A shuttle is a kinematic body its script slides along: the zone and the bullets meet it all the
+// same while it moves.
+TEST_F(CarGunTest, AShuttleSlidingThroughTheZoneIsShotToo) {
+    CarStatus* ai = car_at("ai_car", "AI_Car", {-12, 0, 20}, true);
+    ai->node().get_script<RigidBody>()->is_kinematic = true;
+    SceneNode* far_side = engine.create_node("far_side");
+    far_side->set_position({12, 0, 20});
+    auto* mover = ai->node().add_script<Custom_AI_Car>();
+    mover->points = {Ref<SceneNode>(far_side)};
+    mover->speed = 11.0f;
+    mover->can_run = true;
+    game_starter::is_Race_Begin = true;
+    seconds(2.0);
+    EXPECT_EQ(engine.find_by_name("ai_car"), nullptr) << "health left " << ai->Ai_CarHealth;
+    EXPECT_NE(engine.find_by_name("wreck"), nullptr);
 }
 
 TEST_F(CarGunTest, OtherCarsInTheZoneAreNeverShotAt) {

@@ -114,6 +114,36 @@ TEST_F(RaceFixture, ThePlayersGunWrecksAComputerCarThatComesIntoItsAim) {
     EXPECT_NE(engine.find_by_name("ai_car_wreck"), nullptr);
 }
 
+// The first level's shuttles: they circle their yard from the level's first frame, on their
+// wheels' height rather than in the ground, never pushed off their line; the gun wrecks them too.
+TEST_F(RaceFixture, ShuttlesCircleTheirYardAndFallToTheGun) {
+    content = race_content_from(data_content());
+    load_race(1, 1);
+    std::vector<SceneNode*> cars = engine.find_all_with_tag("AI_Car");
+    ASSERT_EQ(cars.size(), 2u);
+    const glm::vec3 start = cars[0]->position();
+    float lowest = 1e9f, travelled = 0.0f;
+    glm::vec3 last = start;
+    for (int frame = 0; frame < 240; ++frame) {
+        frames(1);
+        for (SceneNode* car : cars) {
+            lowest = std::min(lowest, car->position().y);
+            EXPECT_GT(car->position().x, 12.0f) << "left its yard";
+        }
+        travelled += glm::length(cars[0]->position() - last);
+        last = cars[0]->position();
+    }
+    EXPECT_GT(travelled, 18.0f) << "did not drive";  // 4 s at 5 m/s
+    EXPECT_GT(lowest, 0.3f) << "sank into the yard";
+    EXPECT_LT(lowest, 1.0f) << "floats over the yard";
+
+    start_race();
+    start_autopilot(engine);
+    wait_game(20.0);
+    EXPECT_LT(engine.find_all_with_tag("AI_Car").size(), cars.size());
+    EXPECT_NE(engine.find_by_name("ai_car_wreck"), nullptr);
+}
+
 std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {
     static const char* const kLists[] = {"", "normal", "ramp", "pro"};
     return std::string(kLists[info.param.mode]) + "_" + std::to_string(info.param.level);

@@ -248,6 +248,12 @@ const BrokenCase kBrokenCases[] = {
     {"ai car way point not a point", Kind::Level,
      [] { return level_with([](json& l) { l["ai_cars"][0]["way_points"][0] = "here"; }); },
      "ai_cars[0].way_points[0]", "3 numbers"},
+    {"ai car driven some other way", Kind::Level,
+     [] { return level_with([](json& l) { l["ai_cars"][0]["drive"] = "teleport"; }); },
+     "ai_cars[0].drive", "not a way to drive"},
+    {"shuttle standing still", Kind::Level,
+     [] { return level_with([](json& l) { l["ai_cars"][0]["speed"] = 0; }); }, "ai_cars[0].speed",
+     "must be from"},
 
     // Environments.
     {"unknown fog mode", Kind::Environment,

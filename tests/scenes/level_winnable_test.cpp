@@ -143,6 +143,12 @@ TEST_P(LevelWinnable, AutopilotReachesTheFinish) {
         const glm::vec3 ai_at = ai_cars[i]->position();
         EXPECT_GT(ai_at.y, -1.0f) << "computer car " << i << " fell off its yard";
         EXPECT_GT(ai_cars[i]->up().y, 0.5f) << "computer car " << i << " is on its side";
+        if (const auto* shuttle = ai_cars[i]->get_script<Custom_AI_Car>()) {
+            // A shuttle is slow: half its loop in a race is its pace.
+            const size_t passed = shuttle->laps() * shuttle->points.size() + shuttle->index;
+            EXPECT_GE(passed, shuttle->points.size() / 2) << "shuttle " << i << " stood";
+            continue;
+        }
         const auto* driver = ai_cars[i]->get_script<AI_Car_Driver>();
         ASSERT_NE(driver, nullptr);
         EXPECT_TRUE(driver->driving());

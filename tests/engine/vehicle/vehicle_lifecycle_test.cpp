@@ -92,6 +92,7 @@ TEST_F(VehicleLifecycle, DestroyingCarsMidRaceLeavesTheWorldSteppable) {
 }
 
 TEST_F(VehicleLifecycle, WheelModelsFollowTheWheels) {
+    engine.set_render_hook([] {});  // a window draws the frames: the wheel models are posed
     ground();
     VehicleController* c = car();
     seconds(1.0);
