@@ -26,6 +26,8 @@ public:
     Ref<SceneNode> Level_Win_Position;  // where the finish marker goes
     Ref<SceneNode> ai_Car_spawnPos;     // not read
     std::vector<Ref<SceneNode>> Level_Ai_Cars;
+    float par_three_stars = 0;  // seconds: a win inside earns three stars (0: any win does)
+    float par_two_stars = 0;
 };
 
 // One environment's fog: the race sets it when that environment is switched on.

@@ -52,6 +52,10 @@ public:
         level_success_panel, store_panel, level_fail_panel, rate_us_panel, doubled_panel,
         notification_panel;
     Ref<Text> double_coins_text, game_end_total_coins, timeTaken;
+    // The complete panel's record of the level: the stars earned, the best time, and the badge
+    // shown when this run set it.
+    Ref<Text> level_stars_text, best_time_text;
+    Ref<SceneNode> new_best_badge;
     Ref<SceneNode> video_LifeContent, buy_LifeContent, get_A_Life;
     Ref<Image> life_Content;  // its fill, 1 to 0, is the revive countdown
     float waitTime_For_Paid_Life = 5.0f;
@@ -93,6 +97,7 @@ public:
     void Show_PreSuccess_Panel();
     void Mission_Success();
     void calculate_scores();
+    void record_level_result();  // a won race's stars and best time, saved and shown
     void reward_video_add_coins();
     void share_add_coins();
 

@@ -1,12 +1,15 @@
 // The end of a race: coins, the next level's unlock, the complete or fail panel, and the two coin
 // rewards on the complete panel.
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "race/level_scripts.h"
 #include "race_ui/in_game_gui.h"
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
+#include "state/level_records.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -48,6 +51,7 @@ void InGameGUI::calculate_scores() {
         show(level_success_panel, true);
         if (game_end_total_coins) game_end_total_coins->text = std::to_string(level_coins);
         update_time();
+        record_level_result();
     } else {
         // The scene stays frozen behind the fail panel.
         game.set_time_scale(0.0f);
@@ -60,6 +64,28 @@ void InGameGUI::calculate_scores() {
     for (SceneNode* car : find_all_with_tag("AI_Car"))
         destroy(car);
     show_ad_without_date_checker(4);
+}
+
+void InGameGUI::record_level_result() {
+    PrefStore& prefs = engine().prefs();
+    const int mode = game_data::get_Instance()->mode_is;
+    const double seconds = engine().time().game_time - start_time;
+    float par_three = 0, par_two = 0;
+    if (SceneNode* level = find_with_tag("Car_Level"))
+        if (auto* script = level->get_script<Vehicle_LevelScript>()) {
+            par_three = script->par_three_stars;
+            par_two = script->par_two_stars;
+        }
+    const int stars = stars_for_time(seconds, par_three, par_two);
+    raise_saved_stars(prefs, mode, level_no, stars);
+    const bool new_best = record_time(prefs, mode, level_no, seconds);
+    refresh_all_value_displays(engine());  // the stars total
+
+    if (timeTaken) timeTaken->text = lap_time_text(seconds);
+    if (level_stars_text) level_stars_text->text = star_marks(stars);
+    const std::optional<double> best = saved_best_time(prefs, mode, level_no);
+    if (best_time_text) best_time_text->text = best ? lap_time_text(*best) : "";
+    show(new_best_badge, new_best);
 }
 
 void InGameGUI::reward_video_add_coins() {

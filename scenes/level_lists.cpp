@@ -20,6 +20,7 @@
 #include "menus/scroll_rect_snap_vertical.h"
 #include "scenes/race_content.h"
 #include "scenes/ui_build.h"
+#include "state/level_records.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -27,7 +28,6 @@ namespace vk {
 namespace {
 
 constexpr int kLevels = mission_sel_locking::levels_in_mission;
-constexpr int kMostStars = 3;
 
 constexpr Color kOpen{0.16f, 0.42f, 0.86f, 1.0f};
 constexpr Color kCurrent{0.95f, 0.62f, 0.12f, 1.0f};
@@ -49,13 +49,6 @@ constexpr ListShape kColumn{true, {640, 420}, {600, 70}, 84};
 const char* const kListNames[] = {"", "simple", "ramp", "pro"};
 const char* const kListTitleKeys[] = {"", "normal_levels", "ramp_levels", "pro_levels"};
 
-std::string star_marks(int stars) {
-    std::string marks;
-    for (int i = 0; i < kMostStars; ++i)
-        marks += i < stars ? "\u25C6" : "\u25C7";
-    return marks;
-}
-
 SceneNode* placed(SceneNode* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
                   glm::vec2 position, glm::vec2 size) {
     SceneNode* node = parent->create_child(name);
@@ -69,8 +62,10 @@ SceneNode* placed(SceneNode* parent, const std::string& name, glm::vec2 anchor, 
 
 // A look of an open button: a coloured face with the number and the stars, passing the pointer
 // on to the button below it.
+// `best` is the level's best time ("" before its first win).
 SceneNode* button_look(SceneNode* button, const std::string& name, const ListShape& shape,
-                       Color colour, int stars, Ref<Text>& number, const std::string& hint_key) {
+                       Color colour, int stars, const std::string& best, Ref<Text>& number,
+                       const std::string& hint_key) {
     SceneNode* look = ui_fill(button, name);
     auto* face = look->add_script<Image>();
     face->color = colour;
@@ -85,15 +80,22 @@ SceneNode* button_look(SceneNode* button, const std::string& name, const ListSha
         ui_text(look, name + "_stars", anchor::centre, {size.x * 0.32f, 0}, {size.x * 0.3f, size.y},
                 star_marks(stars), size.y * 0.42f, TextAlign::MiddleCenter,
                 stars > 0 ? palette::gold : kStarDim);
+        // The hint is for the newest level, which has no time yet: the time takes its place.
+        if (hint_key.empty() && !best.empty())
+            ui_text(look, name + "_best", anchor::centre, {0, 0}, {size.x * 0.3f, size.y}, best,
+                    size.y * 0.34f);
     } else {
         number = ui_text(look, name + "_number", anchor::centre, {0, size.y * 0.12f},
                          {size.x, size.y * 0.5f}, "", size.y * 0.36f);
         if (!hint_key.empty())
             ui_text(look, name + "_hint", anchor::centre, {0, size.y * 0.38f},
                     {size.x, size.y * 0.2f}, TextKey{hint_key}, size.y * 0.12f);
-        ui_text(look, name + "_stars", anchor::centre, {0, -size.y * 0.3f},
-                {size.x, size.y * 0.25f}, star_marks(stars), size.y * 0.17f,
+        ui_text(look, name + "_stars", anchor::centre, {0, -size.y * 0.2f},
+                {size.x, size.y * 0.22f}, star_marks(stars), size.y * 0.17f,
                 TextAlign::MiddleCenter, stars > 0 ? palette::gold : kStarDim);
+        if (!best.empty())
+            ui_text(look, name + "_best", anchor::centre, {0, -size.y * 0.38f},
+                    {size.x, size.y * 0.16f}, best, size.y * 0.12f);
     }
     return look;
 }
@@ -110,7 +112,7 @@ struct BuiltList {
 };
 
 BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
-                     const RaceContent& content, const std::string& stars, Script* menu) {
+                     const RaceContent& content, const PrefStore& prefs, Script* menu) {
     const std::string list = kListNames[mode];
     BuiltList built;
     built.panel = ui_fill(canvas, list + "_level_selection_panel");
@@ -181,11 +183,13 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
         auto* button = button_node->add_script<Button>();
         button->add_binding(menu, "level_btn_pressed", button_node);
         auto* handler = button_node->add_script<LevelUnlockHandler>();
-        const int level_stars = std::min(stars_of_level(stars, i), kMostStars);
-        handler->openLvl = button_look(button_node, slot + "_open", shape, kOpen, level_stars,
+        const int level_stars = saved_stars(prefs, mode, i);
+        const std::optional<double> best_time = saved_best_time(prefs, mode, i);
+        const std::string best = best_time ? lap_time_text(*best_time) : "";
+        handler->openLvl = button_look(button_node, slot + "_open", shape, kOpen, level_stars, best,
                                        handler->openNumText, "");
         handler->currentLvl = button_look(button_node, slot + "_current", shape, kCurrent,
-                                          level_stars, handler->currentNumText, "play");
+                                          level_stars, best, handler->currentNumText, "play");
         handler->lockNumText = lock_number;
 
         built.buttons[static_cast<size_t>(i)] = button_node;
@@ -208,12 +212,9 @@ void bind_drags(ScrollRect* scroll, Script* script) {
 
 LevelLists build_level_lists(SceneNode* canvas, const RaceContent& content, Script* menu) {
     PrefStore& prefs = canvas->scene().engine().prefs();
-    const std::string_view star_keys[] = {
-        {}, keys::stars_value1, keys::stars_value2, keys::stars_value3};
     BuiltList lists[4];
     for (int mode = 1; mode <= 3; ++mode)
-        lists[mode] = build_list(canvas, mode, mode == 3 ? kColumn : kRow, content,
-                                 prefs.get_string(star_keys[mode]), menu);
+        lists[mode] = build_list(canvas, mode, mode == 3 ? kColumn : kRow, content, prefs, menu);
 
     // Normal: the probe pulls the list until the current level's box meets it.
     {

@@ -69,6 +69,8 @@ struct LevelPoints {
     SceneNode* start = nullptr;
     SceneNode* finish = nullptr;
     std::vector<SceneNode*> ai_cars;  // the computer cars it placed
+    float par_three_stars = 0;
+    float par_two_stars = 0;
 };
 
 // A level template: a root tagged "Car_Level" carrying Vehicle_LevelScript, filled by `geometry`.

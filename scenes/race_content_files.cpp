@@ -169,7 +169,8 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                     for (size_t i = 0; i < nodes.boosters.size() && i < level.boosters.size(); ++i)
                         wire_booster(root, *nodes.boosters[i], level.boosters[i]);
                     return LevelPoints{nodes.start, nodes.win_position,
-                                       build_ai_cars(root, level, cars)};
+                                       build_ai_cars(root, level, cars), level.par_three_stars,
+                                       level.par_two_stars};
                 });
         }
     }

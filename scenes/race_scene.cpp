@@ -35,6 +35,9 @@ namespace vk {
 
 namespace {
 
+// Dark letters on the gold badge.
+constexpr Color kBadgeInk{0.10f, 0.08f, 0.02f, 1.0f};
+
 // --- environments ---
 
 void build_environments(Scene& scene, const RaceContent& content, game_starter& starter) {
@@ -338,14 +341,26 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
     SceneNode* success = full_panel(canvas, "level_success_panel", palette::dim);
     gui.level_success_panel = success;
     SceneNode* box = card(success, "level_complete"_key, {760, 500}, palette::good);
-    ui_text(box, "coins_caption", anchor::centre, {-135, 100}, {240, 60}, "coins"_key, 34.0f,
+    gui.level_stars_text = ui_text(box, "level_stars", anchor::centre, {0, 140}, {400, 50}, "",
+                                   44.0f, TextAlign::MiddleCenter, palette::gold);
+    ui_text(box, "coins_caption", anchor::centre, {-135, 95}, {240, 50}, "coins"_key, 34.0f,
             TextAlign::MiddleRight, palette::gold);
-    gui.game_end_total_coins = ui_text(box, "game_end_total_coins", anchor::centre, {135, 100},
-                                       {240, 60}, "0", 48.0f, TextAlign::MiddleLeft);
-    ui_text(box, "time_caption", anchor::centre, {-135, 30}, {240, 60}, "time"_key, 34.0f,
+    gui.game_end_total_coins = ui_text(box, "game_end_total_coins", anchor::centre, {135, 95},
+                                       {240, 50}, "0", 44.0f, TextAlign::MiddleLeft);
+    ui_text(box, "time_caption", anchor::centre, {-135, 45}, {240, 50}, "time"_key, 34.0f,
             TextAlign::MiddleRight, palette::gold);
-    gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {135, 30}, {240, 60}, "0:0", 44.0f,
+    gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {135, 45}, {240, 50}, "0:0", 40.0f,
                             TextAlign::MiddleLeft);
+    ui_text(box, "best_caption", anchor::centre, {-135, -2}, {240, 44}, "best_time"_key, 30.0f,
+            TextAlign::MiddleRight, palette::gold);
+    gui.best_time_text = ui_text(box, "best_time", anchor::centre, {135, -2}, {240, 44}, "", 34.0f,
+                                 TextAlign::MiddleLeft);
+    SceneNode* badge = ui_node(box, "new_best_badge", anchor::centre, {280, 45}, {170, 44});
+    badge->add_script<Image>()->color = palette::gold;
+    ui_text(badge, "new_best_text", anchor::centre, {0, 0}, {170, 44}, "new_best"_key, 26.0f,
+            TextAlign::MiddleCenter, kBadgeInk);
+    badge->set_active(false);
+    gui.new_best_badge = badge;
     Button* next = result_button(box, "next_button", {240, -80}, "next"_key, palette::good, gui,
                                  "next_button_pressed");
     result_button(box, "restart_button", {0, -80}, "restart"_key, palette::button, gui,

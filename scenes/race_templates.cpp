@@ -41,6 +41,8 @@ Template race_level_template(std::string name, int env_num,
                         for (SceneNode* car : points.ai_cars)
                             level->Level_Ai_Cars.emplace_back(car);
                         level->ai_CarNum = static_cast<int>(points.ai_cars.size());
+                        level->par_three_stars = points.par_three_stars;
+                        level->par_two_stars = points.par_two_stars;
                     }};
 }
 

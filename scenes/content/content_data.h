@@ -83,6 +83,10 @@ struct LevelData {
     int number = 1;  // 1..27 within its list
     std::string name;
     int env_num = 1;  // the environment it plays in
+    // Par times in seconds: a win inside them earns three or two stars, any other win one. None
+    // (0) makes every win worth three.
+    float par_three_stars = 0.0f;
+    float par_two_stars = 0.0f;
     Pose start;       // where the player's car is put
     Pose finish;      // where the race puts the finish marker
     std::vector<PieceData> pieces;

@@ -233,8 +233,8 @@ std::optional<LevelData> parse_level(std::string_view json_text, const std::stri
     if (!root) return std::nullopt;
     const Json& json = *root;
     fields.only_known(json, "",
-                      {"mode", "number", "name", "env", "start", "finish", "pieces", "boosters",
-                       "ai_cars", "props"});
+                      {"mode", "number", "name", "env", "par", "start", "finish", "pieces",
+                       "boosters", "ai_cars", "props"});
     LevelData level;
     level.file = file;
     LevelReader reader{fields};
@@ -242,6 +242,16 @@ std::optional<LevelData> parse_level(std::string_view json_text, const std::stri
     fields.read(json, "", "number", Need::Required, level.number, 1, kLevelsPerMode);
     fields.read(json, "", "name", Need::Required, level.name, kMaxNameLength);
     fields.read(json, "", "env", Need::Required, level.env_num, 0, 99);
+    if (const Json* par = fields.object(json, "", "par", Need::Optional)) {
+        fields.only_known(*par, "par", {"three_stars", "two_stars"});
+        constexpr float kLongestPar = 3600.0f;
+        fields.read(*par, "par", "three_stars", Need::Required, level.par_three_stars, 1.0f,
+                    kLongestPar);
+        fields.read(*par, "par", "two_stars", Need::Required, level.par_two_stars, 1.0f,
+                    kLongestPar);
+        if (level.par_three_stars > level.par_two_stars)
+            fields.problem("par.three_stars", "must not be longer than par.two_stars");
+    }
     reader.pose_object(json, "", "start", level.start);
     reader.pose_object(json, "", "finish", level.finish);
     reader.list(json, "pieces", Need::Required, level.pieces,

@@ -10,6 +10,8 @@
 #include "engine/vehicle/control_canvas.h"
 #include "race/car_status.h"
 #include "race/game_manager.h"
+#include "race/level_scripts.h"
+#include "state/level_records.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -88,6 +90,40 @@ TEST_F(RaceOutcomeTest, FirstWinOfTheNewestLevelPaysAndUnlocksTheNextOfThatListO
     EXPECT_EQ(engine.find_with_tag("car"), nullptr);
     EXPECT_EQ(gui()->game_end_total_coins->text, std::to_string(gui()->level_coins));
     EXPECT_NE(gui()->timeTaken->text, "0:0");
+}
+
+// A win writes its stars and keeps its time, both only ever better, and the complete panel shows
+// them, with the badge when the time is a new best.
+TEST_F(RaceOutcomeTest, AWinKeepsItsStarsAndBestTimeAndThePanelShowsThem) {
+    struct Run {
+        float par_three, par_two;  // 0: the level has none
+        int stars_saved;
+    };
+    unlock_all_lists_to(3);
+    prefs.set_string(keys::stars_value2, "0");      // damaged: too short
+    prefs.set_float(best_time_key(2, 1), 1000.0f);  // a slow best to beat
+    for (const Run run : {Run{1, 2, 1}, Run{0, 0, 3}, Run{1, 2, 3}}) {
+        const double before = *saved_best_time(prefs, 2, 1);
+        load_race(1, 2);
+        auto* level = engine.find_with_tag("Car_Level")->get_script<Vehicle_LevelScript>();
+        level->par_three_stars = run.par_three;
+        level->par_two_stars = run.par_two;
+        start_race();
+        drive_to_the_finish();
+        ASSERT_TRUE(gui()->game_status);
+        EXPECT_EQ(saved_stars(prefs, 2, 1), run.stars_saved);
+        EXPECT_EQ(prefs.get_string(keys::stars_value2).size(), 61u);
+        const int earned = run.par_three > 0 ? 1 : 3;
+        EXPECT_EQ(gui()->level_stars_text->text, star_marks(earned));
+
+        const double best = *saved_best_time(prefs, 2, 1);
+        EXPECT_LE(best, before) << "a best time never gets worse";
+        EXPECT_LT(best, 100.0);
+        EXPECT_EQ(gui()->best_time_text->text, lap_time_text(best));
+        EXPECT_EQ(shown("new_best_badge"), best < before);
+        if (best < before) EXPECT_EQ(gui()->timeTaken->text, lap_time_text(best));
+    }
+    EXPECT_EQ(saved_stars(prefs, 1, 1), 0) << "only the list played";
 }
 
 TEST_F(RaceOutcomeTest, FinishRunsInSlowMotionAndEndsTheRaceATenthOfAGameSecondLater) {

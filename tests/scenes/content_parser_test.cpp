@@ -248,6 +248,16 @@ const BrokenCase kBrokenCases[] = {
     {"ai car way point not a point", Kind::Level,
      [] { return level_with([](json& l) { l["ai_cars"][0]["way_points"][0] = "here"; }); },
      "ai_cars[0].way_points[0]", "3 numbers"},
+    {"three stars slower than two", Kind::Level,
+     [] {
+         return level_with([](json& l) { l["par"] = {{"three_stars", 50}, {"two_stars", 40}}; });
+     },
+     "par.three_stars", "must not be longer"},
+    {"par without its two-star time", Kind::Level,
+     [] { return level_with([](json& l) {
+              l["par"] = {{"three_stars", 50}};
+          }); }, "par.two_stars",
+     ""},
     {"ai car driven some other way", Kind::Level,
      [] { return level_with([](json& l) { l["ai_cars"][0]["drive"] = "teleport"; }); },
      "ai_cars[0].drive", "not a way to drive"},
