@@ -42,4 +42,16 @@ void BeamController::BeamOut(bool Destroy) {
     }
 }
 
+BeamController* add_beams(SceneNode& root) {
+    std::vector<MeshRenderer*> renderers;
+    root.get_scripts_in_children<MeshRenderer>(renderers, true);
+    for (MeshRenderer* renderer : renderers) {
+        if (renderer->node().get_script<Beam>()) continue;
+        auto* beam = renderer->node().add_script<Beam>();
+        beam->SourceRenderer = renderer;
+    }
+    auto* controller = root.get_script<BeamController>();
+    return controller ? controller : root.add_script<BeamController>();
+}
+
 }  // namespace vk

@@ -36,4 +36,7 @@ private:
     void find_beams();
 };
 
+// Gives every renderer beneath `root` a Beam and `root` a controller over them, which it returns.
+BeamController* add_beams(SceneNode& root);
+
 }  // namespace vk
