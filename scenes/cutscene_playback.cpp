@@ -1,4 +1,4 @@
-#include "race/cutscene_playback.h"
+#include "scenes/cutscene_playback.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
