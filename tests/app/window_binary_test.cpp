@@ -298,12 +298,19 @@ struct EnvironmentRace {
 struct EnvironmentPictures : WindowBinary, ::testing::WithParamInterface<EnvironmentRace> {};
 
 TEST_P(EnvironmentPictures, TheRaceIsPicturedFromCountdownToCompletePanel) {
-    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
     const EnvironmentRace race = GetParam();
+    const std::vector<std::string> level{"--race", race.level, "--mode", race.mode};
+    // The same race headless first: the flow's expectations hold without a window too.
+    std::vector<std::string> headless = flow_args(checked_in_flow(race.flow), true);
+    headless.insert(headless.end(), level.begin(), level.end());
+    const ProgramRun plain = run(headless);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
     std::vector<std::string> args = flow_args(checked_in_flow(race.flow));
+    args.insert(args.end(), level.begin(), level.end());
     // A small window keeps these long runs quick on a software renderer.
-    args.insert(args.end(),
-                {"--race", race.level, "--mode", race.mode, "--width", "640", "--height", "360"});
+    args.insert(args.end(), {"--width", "640", "--height", "360"});
     const ProgramRun result = run(args);
     ASSERT_EQ(result.status, 0) << result.err;
 
