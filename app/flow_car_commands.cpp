@@ -93,12 +93,8 @@ FlowStep run_autopilot(FlowContext& context) {
     SceneNode* driver_node = engine.create_node("autopilot");
     Ref<Autopilot> driver = driver_node->add_script<Autopilot>();
     driver->drive(*car, *canvas, std::move(course));
-    // A cutscene switches the car off: the drive ends there, and a later `autopilot` drives the
-    // car the race goes on with.
-    Ref<VehicleController> driven = car;
-    const FlowStep step = run_game_seconds(context, *read_number(context.arg(0)), [&] {
-        return !driver || !driver->driving() || !driven || !driven->node().active_in_hierarchy();
-    });
+    const FlowStep step = run_game_seconds(context, *read_number(context.arg(0)),
+                                           [&] { return !driver || !driver->driving(); });
     if (driver) driver->stop();
     engine.destroy(driver_node);
     return step;
