@@ -137,7 +137,7 @@ void CarStatus::on_trigger_enter(SceneNode& other) {
     const std::string& tag = other.tag();
     if (tag == "Cutscene") {
         if (_Once) return;
-        // The cutscene scripts arrive with the race cameras; a zone without one just ends here.
+        // The zone's CutsceneManager plays it; a zone without one just ends the car here.
         send_message(&other, "PlayCutscene");
         _Once = true;
         node().set_active(false);

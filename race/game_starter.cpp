@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/services/event_tracker.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -274,6 +275,19 @@ void game_starter::revive_OnCheckPoint() {
     start_Engine();
     if (VehicleController* car = controller_of(Player_Car)) car->switch_engine(true);
     if (tarvoCanvas) tarvoCanvas->node().set_active(false);
+}
+
+void game_starter::resume_after_cutscene(const SceneNode& point, float speed) {
+    if (playerCarNum < 1 || playerCarNum >= static_cast<int>(players.size())) return;
+    if (Player_Car) destroy(Player_Car.get());  // the car the cutscene switched off
+    spawn_player_at(point);
+    record_wheel_rest_positions();
+    start_Engine();
+    if (VehicleController* car = controller_of(Player_Car)) {
+        car->switch_engine(true);
+        if (auto* body = car->node().get_script<RigidBody>())
+            body->set_velocity(car->node().forward() * speed);
+    }
 }
 
 TimedRoutine game_starter::DisableFlag() {

@@ -73,6 +73,8 @@ public:
     void Handbreak();
     void Reset_Player_Car();
     void revive_OnCheckPoint();
+    // After a cutscene: a fresh car at `point`, moving forward at `speed` m/s, the race going on.
+    void resume_after_cutscene(const SceneNode& point, float speed);
     void send_fade_out_call() {}
     void show_adwithout_custom_inst() {}
 

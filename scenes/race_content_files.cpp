@@ -15,6 +15,7 @@
 #include "scenes/car_engine_sound.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/content/sound_library.h"
+#include "scenes/cutscene_builder.h"
 
 namespace vk {
 
@@ -168,6 +169,8 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                     const LevelNodes nodes = build_level_geometry(root, level);
                     for (size_t i = 0; i < nodes.boosters.size() && i < level.boosters.size(); ++i)
                         wire_booster(root, *nodes.boosters[i], level.boosters[i]);
+                    for (const CutsceneData& cutscene : level.cutscenes)
+                        build_cutscene(root, cutscene, cars);
                     return LevelPoints{nodes.start, nodes.win_position,
                                        build_ai_cars(root, level, cars), level.par_three_stars,
                                        level.par_two_stars};

@@ -159,6 +159,8 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         depth_.set("u_light_matrix", light_matrix);
         for (const DrawItem& item : items) {
             if (item.see_through || !item.renderer->cast_shadows) continue;
+            // A body more than half beamed away leaves no shadow behind it.
+            if (item.material && item.material->get_float("_DisintegrateAmount") > 0.5f) continue;
             depth_.set("u_model", item.model);
             meshes_.draw(item.renderer->shape);
         }

@@ -75,7 +75,10 @@ void Autopilot::stop() {
 
 void Autopilot::every_frame() {
     if (!driving_) return;
+    // The buttons drive whichever car the race gives them: after a cutscene that is a fresh one.
+    if (canvas_ && canvas_->target && canvas_->target.get() != car_.get()) car_ = canvas_->target;
     VehicleController* car = car_.get();
+    if (car && !car->node().active_in_hierarchy()) return;  // switched off while a cutscene plays
     if (!car || (!canvas_ && !own_inputs_)) {
         stop();
         return;

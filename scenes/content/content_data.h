@@ -77,6 +77,23 @@ struct PropData {
     float mass = 0.0f;
 };
 
+// One key of a cutscene's path: where a thing is this many seconds in.
+struct TimedPose {
+    float time = 0.0f;
+    Pose pose;  // a camera key's rotation is not read: the camera looks at the car
+};
+
+// A cutscene zone: the player's car driving into it is switched off while a copy of it plays
+// `car` and a camera flies `camera`, looking at the copy; the race then goes on from `resume`.
+struct CutsceneData {
+    std::string name;
+    Pose pose;
+    glm::vec3 size{1.0f};
+    std::vector<TimedPose> camera;  // by time, at least two
+    std::vector<TimedPose> car;     // by time, at least two; the last key ends the cutscene
+    Pose resume;                    // where the player's car is put back, over road
+};
+
 struct LevelData {
     std::string file;
     int mode = 1;    // 1 normal, 2 ramp, 3 pro
@@ -93,6 +110,7 @@ struct LevelData {
     std::vector<BoosterData> boosters;
     std::vector<AiCarData> ai_cars;
     std::vector<PropData> props;
+    std::vector<CutsceneData> cutscenes;
 };
 
 struct EnvironmentData {

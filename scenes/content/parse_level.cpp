@@ -18,6 +18,7 @@ constexpr float kMaxPieceSize = 5000.0f;  // the lose zone under a long level is
 constexpr size_t kMaxPieces = 4096;
 constexpr size_t kMaxPathPoints = 256;
 constexpr size_t kMaxNameLength = 128;
+constexpr float kMaxCutsceneSeconds = 10.0f;
 
 // Solid pieces drawn without a colour in the file get one by what they are.
 Color default_colour(const PieceData& piece) {
@@ -182,6 +183,49 @@ struct LevelReader {
         return prop;
     }
 
+    // [{"time": s, "position": [...], "rotation": [...]}, ...], times rising.
+    void keys(const Json& object, const std::string& at, std::string_view key,
+              std::vector<TimedPose>& out) {
+        const Json* list = fields.array(object, at, key, Need::Required, kMaxPathPoints);
+        if (!list) return;
+        const std::string here = JsonFields::field_name(at, key);
+        if (list->size() < 2) fields.problem(here, "needs at least two keys");
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string key_at = here + "[" + std::to_string(i) + "]";
+            if (!(*list)[i].is_object()) {
+                fields.problem(key_at, "must be an object");
+                continue;
+            }
+            fields.only_known((*list)[i], key_at, {"time", "position", "rotation"});
+            TimedPose timed;
+            if (!fields.read((*list)[i], key_at, "time", Need::Required, timed.time, 0.0f,
+                             kMaxCutsceneSeconds))
+                continue;
+            pose((*list)[i], key_at, Need::Required, timed.pose);
+            if (!out.empty() && timed.time <= out.back().time)
+                fields.problem(JsonFields::field_name(key_at, "time"),
+                               "must be later than the key before it");
+            out.push_back(timed);
+        }
+    }
+
+    std::optional<CutsceneData> cutscene(const Json& value, const std::string& at) {
+        if (!value.is_object()) {
+            fields.problem(at, "must be an object");
+            return std::nullopt;
+        }
+        fields.only_known(value, at,
+                          {"name", "position", "rotation", "size", "camera", "car", "resume"});
+        CutsceneData cutscene;
+        fields.read(value, at, "name", Need::Required, cutscene.name, kMaxNameLength);
+        pose(value, at, Need::Required, cutscene.pose);
+        fields.read_size(value, at, "size", Need::Required, cutscene.size, kMaxPieceSize);
+        keys(value, at, "camera", cutscene.camera);
+        keys(value, at, "car", cutscene.car);
+        pose_object(value, at, "resume", cutscene.resume);
+        return cutscene;
+    }
+
     template <typename T, typename ReadOne>
     void list(const Json& level, const char* key, Need need, std::vector<T>& out,
               ReadOne read_one) {
@@ -222,6 +266,10 @@ void check_essentials(JsonFields& fields, const LevelData& level) {
         fields.problem("start.position", "is not over a \"Ground\" piece (within 5 m above it)");
     if (ground && !over_ground(level, level.finish.position, 5.0f))
         fields.problem("finish.position", "is not over a \"Ground\" piece (within 5 m above it)");
+    for (size_t i = 0; i < level.cutscenes.size(); ++i)
+        if (ground && !over_ground(level, level.cutscenes[i].resume.position, 5.0f))
+            fields.problem(indexed("cutscenes", i) + ".resume.position",
+                           "is not over a \"Ground\" piece (within 5 m above it)");
 }
 
 }  // namespace
@@ -234,7 +282,7 @@ std::optional<LevelData> parse_level(std::string_view json_text, const std::stri
     const Json& json = *root;
     fields.only_known(json, "",
                       {"mode", "number", "name", "env", "par", "start", "finish", "pieces",
-                       "boosters", "ai_cars", "props"});
+                       "boosters", "ai_cars", "props", "cutscenes"});
     LevelData level;
     level.file = file;
     LevelReader reader{fields};
@@ -262,6 +310,8 @@ std::optional<LevelData> parse_level(std::string_view json_text, const std::stri
                 [&](const Json& v, const std::string& at) { return reader.ai_car(v, at); });
     reader.list(json, "props", Need::Optional, level.props,
                 [&](const Json& v, const std::string& at) { return reader.prop(v, at); });
+    reader.list(json, "cutscenes", Need::Optional, level.cutscenes,
+                [&](const Json& v, const std::string& at) { return reader.cutscene(v, at); });
     if (fields.failed()) return std::nullopt;
     check_essentials(fields, level);
     if (fields.failed()) return std::nullopt;

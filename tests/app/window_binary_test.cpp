@@ -284,5 +284,60 @@ TEST_F(WindowBinary, BenchmarkPrintsFrameTimesAndSaysWhatItMeasured) {
     EXPECT_NE(windowed.out.find("fps: steady"), std::string::npos) << windowed.out;
 }
 
+// One race in each environment, pictured as a player sees it: the countdown, driving, a jump, the
+// cutscene over the big jump, the fresh car beaming in, a fall, and the complete panel. The
+// flows check the cutscene plays and the race is won; the pictures must each show a scene and
+// differ from the one before.
+struct EnvironmentRace {
+    int env;
+    const char* flow;
+    const char* level;
+    const char* mode;
+};
+
+struct EnvironmentPictures : WindowBinary, ::testing::WithParamInterface<EnvironmentRace> {};
+
+TEST_P(EnvironmentPictures, TheRaceIsPicturedFromCountdownToCompletePanel) {
+    const EnvironmentRace race = GetParam();
+    const std::vector<std::string> level{"--race", race.level, "--mode", race.mode};
+    // The same race headless first: the flow's expectations hold without a window too.
+    std::vector<std::string> headless = flow_args(checked_in_flow(race.flow), true);
+    headless.insert(headless.end(), level.begin(), level.end());
+    const ProgramRun plain = run(headless);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    std::vector<std::string> args = flow_args(checked_in_flow(race.flow));
+    args.insert(args.end(), level.begin(), level.end());
+    // A small window keeps these long runs quick on a software renderer.
+    args.insert(args.end(), {"--width", "640", "--height", "360"});
+    const ProgramRun result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const char* const shots[] = {"countdown", "driving", "jump",    "cutscene",
+                                 "beam",      "fall",    "complete"};
+    Picture before;
+    for (const char* shot : shots) {
+        const std::string name = "env" + std::to_string(race.env) + "_" + shot + ".png";
+        ASSERT_TRUE(fs::exists(folder_ / name)) << name;
+        Picture picture = load_png(folder_ / name);
+        EXPECT_NEAR(picture.width, 640, 32) << name;
+        EXPECT_NEAR(picture.height, 360, 32) << name;
+        EXPECT_GT(distinct_colours(picture), 500u) << name;
+        if (!before.rgb.empty()) EXPECT_GT(changed_share(before, picture), 0.05) << name;
+        before = std::move(picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, EnvironmentPictures,
+    ::testing::Values(EnvironmentRace{1, "window_env_sky_steps.flow", "2", "ramp"},
+                      EnvironmentRace{2, "window_env_twin_hops.flow", "2", "normal"},
+                      EnvironmentRace{3, "window_env_canyon_gate.flow", "3", "normal"},
+                      EnvironmentRace{4, "window_env_snow_serpent.flow", "2", "pro"}),
+    [](const ::testing::TestParamInfo<EnvironmentRace>& info) {
+        return "env_" + std::to_string(info.param.env);
+    });
+
 }  // namespace
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene_node.h"
@@ -121,6 +122,30 @@ TEST(ContentData, LevelsHaveWhatEveryLevelNeeds) {
             }
         }
     EXPECT_EQ(environments_used, (std::set<int>{1, 2, 3, 4}));
+}
+
+// Every list shows a cutscene somewhere; each is short, and its car copy starts where the zone
+// caught the car and ends where the race goes on.
+TEST(ContentData, EveryListHasAShortCutscene) {
+    const Content& content = data_content();
+    for (int mode = 1; mode <= kLevelModes; ++mode) {
+        int cutscenes = 0;
+        for (const auto& [number, level] : content.levels[mode]) {
+            for (const CutsceneData& cutscene : level.cutscenes) {
+                SCOPED_TRACE(level.file + ": " + cutscene.name);
+                ++cutscenes;
+                ASSERT_FALSE(cutscene.car.empty());
+                EXPECT_GE(cutscene.car.back().time, 2.0f);
+                EXPECT_LE(cutscene.car.back().time, 4.0f);
+                EXPECT_LT(glm::distance(cutscene.car.front().pose.position, cutscene.pose.position),
+                          cutscene.size.z + 3.0f);
+                EXPECT_LT(
+                    glm::distance(cutscene.car.back().pose.position, cutscene.resume.position),
+                    2.0f);
+            }
+        }
+        EXPECT_GE(cutscenes, 1) << "list " << mode;
+    }
 }
 
 }  // namespace

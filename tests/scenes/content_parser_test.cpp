@@ -57,6 +57,15 @@ TEST(ContentParsers, SampleLevelReadsBack) {
     ASSERT_EQ(level->props.size(), 1u);
     EXPECT_EQ(level->props[0].shape, MeshShape::Cylinder);
     EXPECT_FLOAT_EQ(level->props[0].mass, 3.0f);
+    ASSERT_EQ(level->cutscenes.size(), 1u);
+    const CutsceneData& cutscene = level->cutscenes[0];
+    EXPECT_EQ(cutscene.name, "hop_cutscene");
+    EXPECT_EQ(cutscene.size, glm::vec3(12, 4, 2));
+    ASSERT_EQ(cutscene.camera.size(), 2u);
+    ASSERT_EQ(cutscene.car.size(), 3u);
+    EXPECT_FLOAT_EQ(cutscene.car[1].time, 1.2f);
+    EXPECT_EQ(cutscene.car[1].pose.rotation, glm::vec3(-8, 0, 0));
+    EXPECT_EQ(cutscene.resume.position, glm::vec3(0, 1, 60));
 }
 
 TEST(ContentParsers, SampleEnvironmentAndCarReadBack) {
@@ -341,6 +350,25 @@ const BrokenCase kBrokenCases[] = {
              [](json& c) { c["upgrades"] = json::parse(R"([{"stat": "speed", "prices": []}])"); });
      },
      "upgrades[0].prices", "at least one"},
+    // Cutscenes.
+    {"cutscene with one camera key", Kind::Level,
+     [] { return level_with([](json& l) { l["cutscenes"][0]["camera"].erase(1); }); },
+     "cutscenes[0].camera", "at least two keys"},
+    {"cutscene keys out of order", Kind::Level,
+     [] { return level_with([](json& l) { l["cutscenes"][0]["car"][2]["time"] = 1.0; }); },
+     "cutscenes[0].car[2].time", "later than the key before"},
+    {"cutscene key far too late", Kind::Level,
+     [] { return level_with([](json& l) { l["cutscenes"][0]["car"][2]["time"] = 600; }); },
+     "cutscenes[0].car[2].time", ""},
+    {"cutscene resuming over nothing", Kind::Level,
+     [] {
+         return level_with(
+             [](json& l) { l["cutscenes"][0]["resume"]["position"] = json::parse("[50, 1, 60]"); });
+     },
+     "cutscenes[0].resume.position", "not over a \"Ground\" piece"},
+    {"cutscene without a resume point", Kind::Level,
+     [] { return level_with([](json& l) { l["cutscenes"][0].erase("resume"); }); },
+     "cutscenes[0].resume", ""},
 };
 
 TEST(ContentParsers, BrokenFilesAreRefusedWithFileFieldAndReason) {

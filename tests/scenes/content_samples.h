@@ -28,7 +28,14 @@ inline nlohmann::json sample_level() {
         ],
         "ai_cars": [{"car": 1, "start": {"position": [4, 1, 0]}, "way_points": [[4, 0, 80]]}],
         "props": [{"name": "cone", "shape": "cylinder", "position": [8, 0.4, 20],
-                   "size": [0.5, 0.8, 0.5], "colour": [255, 120, 0], "mass": 3}]
+                   "size": [0.5, 0.8, 0.5], "colour": [255, 120, 0], "mass": 3}],
+        "cutscenes": [{"name": "hop_cutscene", "position": [0, 2, 24], "size": [12, 4, 2],
+                       "camera": [{"time": 0, "position": [6, 3, 20]},
+                                  {"time": 2.5, "position": [6, 5, 60]}],
+                       "car": [{"time": 0, "position": [0, 0.7, 24]},
+                               {"time": 1.2, "position": [0, 5, 40], "rotation": [-8, 0, 0]},
+                               {"time": 2.5, "position": [0, 0.7, 60]}],
+                       "resume": {"position": [0, 1, 60]}}]
     })");
 }
 

@@ -1,0 +1,28 @@
+#include "race/cutscene_manager.h"
+
+#include "engine/scene_node.h"
+#include "state/game_data.h"
+
+namespace vk {
+
+const HandlerTable& CutsceneManager::handler_table() {
+    static const HandlerTable table("CutsceneManager",
+                                    {handler<&CutsceneManager::PlayCutscene>("PlayCutscene")});
+    return table;
+}
+
+void CutsceneManager::before_first_frame() {
+    const int car = game_data::get_Instance()->ist_weapon_no();
+    if (car < 1 || car > kLastCutsceneCar) {
+        node().set_active(false);
+        return;
+    }
+    node().set_active(true);
+    if (RemoveParent) node().set_parent(nullptr, true);
+}
+
+void CutsceneManager::PlayCutscene() {
+    if (CutsceneObject) CutsceneObject->set_active(true);
+}
+
+}  // namespace vk
