@@ -225,8 +225,10 @@ glm::vec3 SceneNode::position() const {
     return parent_ ? parent_->transform_point(local_position_) : local_position_;
 }
 
+// From the parent's kept transform: a node that moves every frame need not work out its own
+// matrix to be asked which way it faces.
 glm::quat SceneNode::rotation() const {
-    return world().rotation;
+    return parent_ ? parent_->world().rotation * local_rotation_ : local_rotation_;
 }
 
 void SceneNode::set_position(glm::vec3 position) {

@@ -29,7 +29,10 @@ void WheelCollider::set_contact(bool grounded, float compression) {
 
 void WheelCollider::add_spin(float degrees) {
     if (!std::isfinite(degrees)) return;
-    spin_degrees_ = std::fmod(spin_degrees_ + degrees, 360.0f);
+    spin_degrees_ += degrees;
+    // Kept within a turn, so it never grows until floats lose the fractions.
+    if (spin_degrees_ >= 360.0f || spin_degrees_ <= -360.0f)
+        spin_degrees_ = std::fmod(spin_degrees_, 360.0f);
 }
 
 void WheelCollider::update_model() const {
