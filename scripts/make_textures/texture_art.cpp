@@ -68,7 +68,7 @@ float layered(float u, float v, int period, int octaves, uint32_t seed) {
 Rgb asphalt(float u, float v) {
     const float grain = layered(u, v, 64, 2, 1) - 0.5f;
     const float patches = layered(u, v, 4, 3, 7) - 0.5f;
-    Rgb c = scaled({0.40f, 0.41f, 0.43f}, 1.0f + grain * 0.22f + patches * 0.18f);
+    Rgb c = scaled({0.31f, 0.32f, 0.34f}, 1.0f + grain * 0.22f + patches * 0.18f);
     const Rgb paint{0.93f, 0.93f, 0.90f};
     // A solid line inside each edge, a dashed one down the middle.
     const float edge = std::min(u, 1.0f - u);
