@@ -9,6 +9,7 @@
 
 #include "app/window/scene_shaders.h"
 #include "app/window/sky_look.h"
+#include "app/window/static_merge.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -54,10 +55,16 @@ bool finite(const glm::mat4& m) {
     return true;
 }
 
-std::vector<DrawItem> collect(Engine& engine, const SceneView& view) {
+// Static level pieces go to `statics` for the merged batch instead of the item list.
+std::vector<DrawItem> collect(Engine& engine, const SceneView& view,
+                              std::vector<const MeshRenderer*>& statics) {
     std::vector<DrawItem> items;
     for (MeshRenderer* renderer : engine.find_scripts<MeshRenderer>()) {
         if (!renderer->visible()) continue;
+        if (renderer->static_geometry && mergeable(*renderer)) {
+            statics.push_back(renderer);
+            continue;
+        }
         const int layer = renderer->node().layer();
         if (layer < 0 || layer > 31 || !((view.culling_mask >> layer) & 1u)) continue;
         DrawItem item;
@@ -135,7 +142,9 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
     const RenderSettings& settings = engine.active_scene().render_settings;
-    std::vector<DrawItem> items = collect(engine, view);
+    std::vector<const MeshRenderer*> statics;
+    std::vector<DrawItem> items = collect(engine, view, statics);
+    static_batch_.update(statics);
     // Near to far: the depth test then drops what is hidden before it is shaded.
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
@@ -157,6 +166,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         glPolygonOffset(2.0f, 4.0f);
         depth_.use();
         depth_.set("u_light_matrix", light_matrix);
+        static_batch_.draw_casters(depth_);
         for (const DrawItem& item : items) {
             if (item.see_through || !item.renderer->cast_shadows) continue;
             depth_.set("u_model", item.model);
@@ -228,6 +238,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    static_batch_.draw(lit_, textures_, view.culling_mask, shadows);
     for (const DrawItem& item : items) {
         // Planes are seen from both sides.
         if (item.see_through) continue;
