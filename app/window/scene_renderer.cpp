@@ -150,9 +150,9 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
                      [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     const Sun sun = find_sun(engine);
 
-    // --- the sun's shadow map, around a point ahead of the eye ---
-    const glm::vec3 focus = view.eye + view.forward * (ShadowMap::kCoverage * 0.3f);
-    const glm::mat4 light_matrix = ShadowMap::light_matrix(sun.direction, focus);
+    // --- the sun's shadow map, over the near part of what the view sees ---
+    const glm::mat4 light_matrix = ShadowMap::fitted_light_matrix(
+        sun.direction, glm::inverse(view_projection(view)), view.eye, ShadowMap::kShadowDistance);
     const bool shadows = sun.shadows && shadow_map_.ready();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -169,6 +169,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         static_batch_.draw_casters(depth_);
         for (const DrawItem& item : items) {
             if (item.see_through || !item.renderer->cast_shadows) continue;
+            if (!ShadowMap::may_shade(light_matrix, item.model)) continue;
             depth_.set("u_model", item.model);
             meshes_.draw(item.renderer->shape);
         }
