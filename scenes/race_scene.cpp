@@ -24,6 +24,7 @@
 #include "race_ui/show_values.h"
 #include "race_ui/start_prompt.h"
 #include "scenes/car_engine_sound.h"
+#include "scenes/hud_outline.h"
 #include "scenes/language_manager.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_keys.h"
@@ -484,6 +485,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     build_revive_offer(canvas, *gui, pause_button);
     build_result_panels(canvas, *gui);
     build_small_panels(canvas, *gui);
+    outline_hud_texts(canvas);
     // The pause panel can open over any race panel (the revive offer among them), so it has a
     // canvas of its own above the race's.
     SceneNode* pause_canvas = scene.create_node("pause_canvas");

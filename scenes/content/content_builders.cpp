@@ -72,6 +72,7 @@ SceneNode* build_piece(SceneNode& root, const PieceData& data, int env_num) {
     if (data.colour.a > 0.0f && !data.trigger)
         dress_piece(*add_coloured_mesh(*node, data.shape, data.size, data.colour), data, env_num);
     if (data.trigger && data.tag == "ramps") add_edge_kerb(*node, data);
+    if (data.trigger && data.tag == "lose") add_ground_below(*node, data, env_num);
     return node;
 }
 

@@ -96,6 +96,22 @@ void add_edge_kerb(SceneNode& zone, const PieceData& piece) {
     material->set_main_texture_scale({1.0f, std::max(1.0f, std::round(size.z / kKerbRepeat))});
 }
 
+void add_ground_below(SceneNode& zone, const PieceData& piece, int env_num) {
+    constexpr float kGroundTile = 16.0f;  // metres; seen from high up, bigger than a yard's
+    SceneNode* ground = zone.create_child("ground_below");
+    // A metre under the zone's top: a falling car meets the zone before it seems to land.
+    ground->set_local_position({0.0f, piece.size.y * 0.5f - 1.0f, 0.0f});
+    MeshRenderer* renderer =
+        add_coloured_mesh(*ground, MeshShape::Plane, {piece.size.x, 1.0f, piece.size.z}, kWhite);
+    renderer->cast_shadows = false;
+    renderer->receive_shadows = false;
+    renderer->static_geometry = true;
+    Material* material = renderer->shared_material().get();
+    material->set_main_texture("ground_" + std::to_string(std::clamp(env_num, 1, 4)));
+    material->set_main_texture_scale(
+        {std::max(1.0f, piece.size.x / kGroundTile), std::max(1.0f, piece.size.z / kGroundTile)});
+}
+
 void add_booster_pad(SceneNode& booster, glm::vec3 trigger_size) {
     SceneNode* pad = booster.create_child("pad");
     pad->set_local_position({0.0f, (kPadHeight - trigger_size.y) * 0.5f, 0.0f});

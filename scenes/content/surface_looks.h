@@ -38,6 +38,10 @@ void dress_piece(MeshRenderer& renderer, const PieceData& piece, int env_num);
 // A painted kerb along the bottom of a road-edge zone (tag "ramps"): looks only.
 void add_edge_kerb(SceneNode& zone, const PieceData& piece);
 
+// The environment's ground under a lose zone, just below its top: what a player sees far below
+// the roads and falls towards. Looks only.
+void add_ground_below(SceneNode& zone, const PieceData& piece, int env_num);
+
 // The booster's pad: a thin plate on the road at the bottom of its trigger, arrows scrolling.
 void add_booster_pad(SceneNode& booster, glm::vec3 trigger_size);
 

@@ -67,7 +67,7 @@ const Content& data_content() {
 // child nodes of their own, without colliders.
 TEST(SurfaceLooks, NoLevelDrawsAZoneVolume) {
     const Content& content = data_content();
-    int levels = 0, kerbs = 0, pads = 0;
+    int levels = 0, kerbs = 0, pads = 0, grounds = 0;
     for (int mode = 1; mode <= kLevelModes; ++mode)
         for (const auto& [number, level] : content.levels[mode]) {
             PhysicsLayers::reset();
@@ -93,7 +93,13 @@ TEST(SurfaceLooks, NoLevelDrawsAZoneVolume) {
                         << "the arrows scroll";
                     EXPECT_FALSE(renderer->static_geometry);
                 }
-                if (name == "kerb" || name == "pad")
+                if (name == "ground_below") {
+                    ++grounds;
+                    EXPECT_EQ(renderer->shared_material()->main_texture(),
+                              "ground_" + std::to_string(level.env_num))
+                        << level.file;
+                }
+                if (name == "kerb" || name == "pad" || name == "ground_below")
                     EXPECT_EQ(renderer->node().get_script<Collider>(), nullptr);
             }
         }
@@ -101,6 +107,7 @@ TEST(SurfaceLooks, NoLevelDrawsAZoneVolume) {
     EXPECT_EQ(levels, 9);
     EXPECT_GT(kerbs, 0) << "the high roads' edge zones show as kerbs";
     EXPECT_GT(pads, 0);
+    EXPECT_GE(grounds, levels) << "every level has its environment's ground under its lose zone";
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ std::vector<const MeshRenderer*> static_renderers(SceneNode& root) {
     std::vector<MeshRenderer*> all;
     root.get_scripts_in_children<MeshRenderer>(all, true);
     std::vector<const MeshRenderer*> statics;
-    for (MeshRenderer* renderer : all)
-        if (renderer->static_geometry) statics.push_back(renderer);
+    for (MeshRenderer* renderer : all) {
+        if (!renderer->static_geometry) continue;
+        // The ground far below is a two-sided plane: drawn on its own.
+        if (!mergeable(*renderer)) EXPECT_EQ(renderer->shape, MeshShape::Plane);
+        if (mergeable(*renderer)) statics.push_back(renderer);
+    }
     return statics;
 }
 
