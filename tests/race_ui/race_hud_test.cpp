@@ -47,5 +47,19 @@ TEST_F(RaceHudTest, TheSpeedometerShowsWholeKilometresAnHour) {
     EXPECT_EQ(text_of("speed_value"), std::to_string(expected));
 }
 
+// Over snow or a bright sky the loose texts keep a dark rim; captions on buttons have their
+// button behind them.
+TEST_F(RaceHudTest, LooseHudTextsHaveARim) {
+    load_race(1);
+    auto rim_of = [&](const char* name) {
+        SceneNode* node = engine.find_by_name(name);
+        return node && node->get_script<Text>() ? node->get_script<Text>()->outline.a : -1.0f;
+    };
+    EXPECT_EQ(rim_of("start_button_label"), 0.0f);
+    start_race();
+    for (const char* name : {"timerText", "level_label", "coins_value", "speed_value"})
+        EXPECT_GT(rim_of(name), 0.5f) << name;
+}
+
 }  // namespace
 }  // namespace vk
