@@ -24,12 +24,14 @@ constexpr float kPadMinLength = 6.0f;
 constexpr float kArrowRepeat = 3.0f;  // metres of pad per pair of arrows
 constexpr float kYardWidth = 24.0f;   // wider ground than this is a yard, not a road
 
-// The level's colour with its brightest channel at full: the texture brings the shading, so a
-// dark grey road colour still shows its white lines.
+// The level's colour with its brightest channel at full and a third of the way to white: the
+// texture brings the shading, so a dark road colour still shows white lines and reads as asphalt
+// with a hint of its environment.
 Color brightened(Color colour) {
     const float top = std::max({colour.r, colour.g, colour.b});
     if (top <= 0.01f) return kWhite;
-    return {colour.r / top, colour.g / top, colour.b / top, 1.0f};
+    const Color full{colour.r / top, colour.g / top, colour.b / top, 1.0f};
+    return full + (kWhite - full) * 0.35f;
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ Rgb canyon_rock(float u, float v) {
 // Soft and a little blue, never paper white: the HUD and the road stay readable over it.
 Rgb snow(float u, float v) {
     const float drifts = layered(u, v, 4, 3, 51);
-    Rgb c = mix({0.78f, 0.82f, 0.90f}, {0.90f, 0.92f, 0.96f}, drifts);
+    Rgb c = mix({0.58f, 0.63f, 0.72f}, {0.70f, 0.73f, 0.80f}, drifts);
     return scaled(c, 0.97f + 0.05f * noise(u, v, 128, 52));
 }
 
