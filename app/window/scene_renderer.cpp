@@ -122,7 +122,7 @@ float finite_or(float value, float fallback) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path data_dir, bool software_rasteriser)
-    : textures_(std::move(data_dir)), software_(software_rasteriser) {
+    : textures_(std::move(data_dir), software_rasteriser), software_(software_rasteriser) {
     std::string error;
     if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
