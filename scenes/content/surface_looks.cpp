@@ -20,7 +20,7 @@ constexpr float kRailRepeat = 4.0f;     // metres of wall per red and white pair
 constexpr float kKerbRepeat = 2.0f;     // metres of kerb per red and white pair
 constexpr float kKerbHeight = 0.1f;
 constexpr float kPadHeight = 0.08f;
-constexpr float kPadMinLength = 6.0f;
+constexpr float kPadMinLength = 10.0f;
 constexpr float kArrowRepeat = 3.0f;  // metres of pad per pair of arrows
 constexpr float kYardWidth = 24.0f;   // wider ground than this is a yard, not a road
 
@@ -123,7 +123,7 @@ void add_booster_pad(SceneNode& booster, glm::vec3 trigger_size) {
     Material* material = renderer->shared_material().get();
     material->set_main_texture("booster_arrows");
     material->set_main_texture_scale({1.0f, std::max(1.0f, std::round(size.z / kArrowRepeat))});
-    material->set_float("_Brightness", 0.35f);  // it glows, even in a shadow
+    material->set_float("_Brightness", 0.6f);  // it glows, even in a shadow
     // The arrows run forward, the way the pad throws the car.
     auto* scroller = pad->add_script<UVScroller_C>();
     scroller->scrollSpeed = 1.2f;
