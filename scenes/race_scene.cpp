@@ -22,11 +22,14 @@
 #include "race_ui/in_game_gui.h"
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
+#include "race_ui/start_prompt.h"
 #include "scenes/car_engine_sound.h"
+#include "scenes/hud_outline.h"
 #include "scenes/language_manager.h"
 #include "scenes/loading_screen.h"
 #include "scenes/race_keys.h"
 #include "scenes/sound_nodes.h"
+#include "scenes/speed_panel.h"
 #include "scenes/store_panel.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
@@ -425,6 +428,8 @@ SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
     Button* start = ui_button(panel, "start_button", anchor::bottom, {0, 110}, {420, 100},
                               "tap_to_start"_key, palette::good, &starter, "start_the_game");
     owns_keys(panel, start, nullptr);
+    if (SceneNode* caption = start->node().find_child("start_button_label"))
+        caption->add_script<start_prompt>();
     ui_text(panel, "start_hint", anchor::bottom, {0, 40}, {900, 50}, "drive_hint"_key, 24.0f);
     return panel;
 }
@@ -471,6 +476,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     SceneNode* canvas = scene.create_node("race_canvas");
     canvas->add_script<Canvas>()->sort_order = 10;
     Button* pause_button = build_hud(canvas, *gui, *starter);
+    build_speed_panel(canvas->find_child("hud"), controls);
     starter->start_panel = build_start_panel(canvas, *starter);
     starter->racing_Flag = build_flag(canvas);
     Level_Start_Countdown* countdown = build_countdown(canvas, *starter);
@@ -494,6 +500,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     build_revive_offer(canvas, *gui, pause_button);
     build_result_panels(canvas, *gui);
     build_small_panels(canvas, *gui);
+    outline_hud_texts(canvas);
     // The pause panel can open over any race panel (the revive offer among them), so it has a
     // canvas of its own above the race's.
     SceneNode* pause_canvas = scene.create_node("pause_canvas");

@@ -9,6 +9,7 @@
 
 #include "app/window/scene_shaders.h"
 #include "app/window/sky_look.h"
+#include "app/window/static_merge.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -54,10 +55,16 @@ bool finite(const glm::mat4& m) {
     return true;
 }
 
-std::vector<DrawItem> collect(Engine& engine, const SceneView& view) {
+// Static level pieces go to `statics` for the merged batch instead of the item list.
+std::vector<DrawItem> collect(Engine& engine, const SceneView& view,
+                              std::vector<const MeshRenderer*>& statics) {
     std::vector<DrawItem> items;
     for (MeshRenderer* renderer : engine.find_scripts<MeshRenderer>()) {
         if (!renderer->visible()) continue;
+        if (renderer->static_geometry && mergeable(*renderer)) {
+            statics.push_back(renderer);
+            continue;
+        }
         const int layer = renderer->node().layer();
         if (layer < 0 || layer > 31 || !((view.culling_mask >> layer) & 1u)) continue;
         DrawItem item;
@@ -115,7 +122,7 @@ float finite_or(float value, float fallback) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path data_dir, bool software_rasteriser)
-    : textures_(std::move(data_dir)), software_(software_rasteriser) {
+    : textures_(std::move(data_dir), software_rasteriser), software_(software_rasteriser) {
     std::string error;
     if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
@@ -135,15 +142,17 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
     const RenderSettings& settings = engine.active_scene().render_settings;
-    std::vector<DrawItem> items = collect(engine, view);
+    std::vector<const MeshRenderer*> statics;
+    std::vector<DrawItem> items = collect(engine, view, statics);
+    static_batch_.update(statics);
     // Near to far: the depth test then drops what is hidden before it is shaded.
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     const Sun sun = find_sun(engine);
 
-    // --- the sun's shadow map, around a point ahead of the eye ---
-    const glm::vec3 focus = view.eye + view.forward * (ShadowMap::kCoverage * 0.3f);
-    const glm::mat4 light_matrix = ShadowMap::light_matrix(sun.direction, focus);
+    // --- the sun's shadow map, over the near part of what the view sees ---
+    const glm::mat4 light_matrix = ShadowMap::fitted_light_matrix(
+        sun.direction, glm::inverse(view_projection(view)), view.eye, ShadowMap::kShadowDistance);
     const bool shadows = sun.shadows && shadow_map_.ready();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -157,10 +166,12 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         glPolygonOffset(2.0f, 4.0f);
         depth_.use();
         depth_.set("u_light_matrix", light_matrix);
+        static_batch_.draw_casters(depth_);
         for (const DrawItem& item : items) {
             if (item.see_through || !item.renderer->cast_shadows) continue;
             // A body more than half beamed away leaves no shadow behind it.
             if (item.material && item.material->get_float("_DisintegrateAmount") > 0.5f) continue;
+            if (!ShadowMap::may_shade(light_matrix, item.model)) continue;
             depth_.set("u_model", item.model);
             meshes_.draw(item.renderer->shape);
         }
@@ -230,6 +241,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    static_batch_.draw(lit_, textures_, view.culling_mask, shadows);
     for (const DrawItem& item : items) {
         // Planes are seen from both sides.
         if (item.see_through) continue;

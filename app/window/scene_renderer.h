@@ -11,6 +11,7 @@
 #include "app/window/gpu_meshes.h"
 #include "app/window/scene_view.h"
 #include "app/window/shadow_map.h"
+#include "app/window/static_batch.h"
 #include "app/window/texture_cache.h"
 
 namespace vk {
@@ -32,6 +33,7 @@ private:
     GpuMeshes meshes_;
     ShadowMap shadow_map_;
     TextureCache textures_;
+    StaticBatch static_batch_;
     GlProgram lit_;
     GlProgram depth_;
     GlProgram sky_;

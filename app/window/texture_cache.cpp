@@ -13,14 +13,15 @@ namespace vk {
 
 namespace {
 
-GLuint upload(int width, int height, const uint8_t* rgba, bool smooth) {
+GLuint upload(int width, int height, const uint8_t* rgba, bool smooth, bool one_level = false) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
+                    smooth ? (one_level ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
+                           : GL_NEAREST_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -75,7 +76,8 @@ std::vector<uint8_t> cloud_noise(int size) {
 
 }  // namespace
 
-TextureCache::TextureCache(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {
+TextureCache::TextureCache(std::filesystem::path data_dir, bool software_rasteriser)
+    : data_dir_(std::move(data_dir)), software_(software_rasteriser) {
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = upload(1, 1, white, false);
 }
@@ -129,7 +131,7 @@ GLuint TextureCache::load(const std::string& name) {
                      stbi_failure_reason() + "); drawn white");
         return white_;
     }
-    const GLuint texture = upload(width, height, pixels, true);
+    const GLuint texture = upload(width, height, pixels, true, software_);
     stbi_image_free(pixels);
     return texture;
 }

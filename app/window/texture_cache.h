@@ -19,7 +19,9 @@ class TextureCache {
 public:
     static constexpr int kMaxSide = 4096;  // pixels; bigger files are refused
 
-    explicit TextureCache(std::filesystem::path data_dir);
+    // A software rasteriser samples one mipmap level instead of blending two: half the texture
+    // reads on every textured pixel, for a softness nobody sees at race speed.
+    explicit TextureCache(std::filesystem::path data_dir, bool software_rasteriser = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -33,6 +35,7 @@ private:
     std::filesystem::path data_dir_;
     std::map<std::string, GLuint, std::less<>> textures_;
     GLuint white_ = 0;
+    bool software_ = false;
 };
 
 }  // namespace vk

@@ -230,14 +230,22 @@ void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, const P
     float y = row == 0   ? rect.min.y
               : row == 1 ? rect.center().y - block * 0.5f
                          : rect.max.y - block;
+    glm::vec4 rim = text.outline;
+    rim.a *= color.a;
+    const float reach = std::max(1.0f, std::round(pixels * 0.05f));
     for (const auto& [begin, end] : lines) {
         const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, begin, end).x;
         const float x = column == 0   ? rect.min.x
                         : column == 1 ? rect.center().x - width * 0.5f
                                       : rect.max.x - width;
-        list->AddText(font, pixels,
-                      ImVec2(std::round(x), std::round(y + (line_height - pixels) * 0.5f)),
-                      to_imgui(color), begin, end);
+        const ImVec2 at(std::round(x), std::round(y + (line_height - pixels) * 0.5f));
+        // Four copies a step off on the diagonals make the rim; cheap next to a real stroke.
+        if (rim.a > 0.0f)
+            for (const ImVec2 step : {ImVec2(-reach, -reach), ImVec2(reach, -reach),
+                                      ImVec2(-reach, reach), ImVec2(reach, reach)})
+                list->AddText(font, pixels, ImVec2(at.x + step.x, at.y + step.y), to_imgui(rim),
+                              begin, end);
+        list->AddText(font, pixels, at, to_imgui(color), begin, end);
         y += line_height;
     }
 }

@@ -40,6 +40,9 @@ public:
     glm::vec3 size{1.0f};   // local dimensions before the node's scale; see above
     bool cast_shadows = true;
     bool receive_shadows = true;
+    // Never moves, hides or changes its material once built (level pieces): the window may merge
+    // it with others of the same look into one draw.
+    bool static_geometry = false;
 
     // Drawn this frame: the script is enabled and its node active in the hierarchy.
     bool visible() const { return is_active_and_enabled(); }

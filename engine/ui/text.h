@@ -38,6 +38,8 @@ public:
     std::string text;         // UTF-8
     float font_size = 14.0f;  // canvas units
     glm::vec4 color{1.0f};    // RGBA, 0..1
+    // A rim round the letters so the text reads over a bright sky or snow; alpha 0 draws none.
+    glm::vec4 outline{0.0f};
     TextAlign alignment = TextAlign::UpperLeft;
     bool raycast_target = true;  // takes the pointer (a label on a button passes it on)
 };

@@ -44,6 +44,7 @@ UiInput& ui_input() {
 
 void UiInput::pointer_down(int id, glm::vec2 point) {
     if (!usable_point("down", id, point)) return;
+    if (id > kMousePointer) touch_seen_ = true;
     remember_position(id, point);
     if (auto lost = take_pointer(id)) release(*lost, std::nullopt);  // a lost up: start again
     if (pointers_.size() >= kMaxPointers) {

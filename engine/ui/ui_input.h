@@ -63,6 +63,9 @@ public:
     // Where a pointer was last seen, down or not (the mouse hovers); none before its first event.
     std::optional<glm::vec2> pointer_position(int id) const;
     bool is_down(int id) const { return find_pointer(id) != nullptr; }
+    // A finger has touched the screen this run; the mouse and scripted clicks do not count. A
+    // desktop player is not shown touch controls until then.
+    bool touch_seen() const { return touch_seen_; }
 
     void after_every_frame() override;
 
@@ -94,7 +97,8 @@ private:
     void move_touch(int id, glm::vec2 point);
     void end_touch(int id, glm::vec2 point, TouchPhase phase);
 
-    std::vector<Pointer> pointers_;     // pointers that are down
+    std::vector<Pointer> pointers_;  // pointers that are down
+    bool touch_seen_ = false;
     std::vector<TouchRecord> records_;  // the touches scripts see this frame, oldest first
     std::vector<std::pair<int, glm::vec2>> last_positions_;
 };

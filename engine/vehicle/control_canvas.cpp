@@ -74,11 +74,14 @@ void ControlCanvas::choose_control_mode(int index) {
 
 void ControlCanvas::show_mode(ControlMode mode) {
     mode_ = mode;
-    const bool buttons_steer = mode == ControlMode::TouchButtons;
+    shown_for_touch_ = ui_input().touch_seen();
+    // Tilt, wheel and stick are touch-screen choices already: their pedals show at once.
+    const bool pedals = mode != ControlMode::TouchButtons || shown_for_touch_;
+    const bool buttons_steer = mode == ControlMode::TouchButtons && shown_for_touch_;
     set_shown(left, buttons_steer);
     set_shown(right, buttons_steer);
-    set_shown(gas, true);
-    set_shown(brake, true);
+    set_shown(gas, pedals);
+    set_shown(brake, pedals);
     set_shown(wheel, mode == ControlMode::SteeringWheel);
     set_shown(stick, mode == ControlMode::Joystick);
 }
@@ -116,6 +119,8 @@ float ControlCanvas::mode_steer() const {
 }
 
 void ControlCanvas::every_frame() {
+    if (mode_ == ControlMode::TouchButtons && !shown_for_touch_ && ui_input().touch_seen())
+        show_mode(mode_);
     const float seconds = engine().time().delta;
     if (wheel) wheel->update(seconds);
     if (stick) stick->update(seconds);

@@ -37,7 +37,8 @@ public:
     // switches the on-screen controls. Any other index changes only the key and the marks.
     void choose_control_mode(int index);
     ControlMode mode() const { return mode_; }
-    // Switches the on-screen controls alone, without the key or the marks.
+    // Switches the on-screen controls alone, without the key or the marks. In touch-button mode
+    // the buttons stay hidden until a finger has touched the screen (the keys drive them anyway).
     void show_mode(ControlMode mode);
 
     // The button of that name ("left", "right", "gas", "brake"), or nullptr.
@@ -59,6 +60,7 @@ public:
 
 private:
     ControlMode mode_ = ControlMode::TouchButtons;
+    bool shown_for_touch_ = false;  // show_mode saw a touch already
 };
 
 // Makes `root` the control canvas: a Canvas tagged "Tarvo_Canvas" with the four buttons in the

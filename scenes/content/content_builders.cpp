@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "scenes/content/surface_looks.h"
 
 namespace vk {
 
@@ -55,7 +56,7 @@ void add_ramp_surface(SceneNode& piece, const PieceData& data) {
     collider->size = {data.size.x, kRampThickness, std::sqrt(rise * rise + run * run)};
 }
 
-SceneNode* build_piece(SceneNode& root, const PieceData& data) {
+SceneNode* build_piece(SceneNode& root, const PieceData& data, int env_num) {
     SceneNode* node = root.create_child(data.name);
     node->set_tag(data.tag);
     node->set_layer(data.layer);
@@ -67,7 +68,11 @@ SceneNode* build_piece(SceneNode& root, const PieceData& data) {
         collider->size = data.size;
         collider->is_trigger = data.trigger;
     }
-    if (data.colour.a > 0.0f) add_coloured_mesh(*node, data.shape, data.size, data.colour);
+    // Zones are felt, not seen: a drawn volume would tint the screen while the car is inside it.
+    if (data.colour.a > 0.0f && !data.trigger)
+        dress_piece(*add_coloured_mesh(*node, data.shape, data.size, data.colour), data, env_num);
+    if (data.trigger && data.tag == "ramps") add_edge_kerb(*node, data);
+    if (data.trigger && data.tag == "lose") add_ground_below(*node, data, env_num);
     return node;
 }
 
@@ -79,7 +84,7 @@ SceneNode* build_booster(SceneNode& root, const BoosterData& data) {
     auto* collider = node->add_script<Collider>();
     collider->size = data.size;
     collider->is_trigger = true;
-    add_coloured_mesh(*node, MeshShape::Box, data.size, color_from_rgba8(40, 220, 255));
+    add_booster_pad(*node, data.size);
     for (size_t i = 0; i < data.path.size(); ++i)
         place_in_level(*node->create_child("path_" + std::to_string(i)), root, data.path[i]);
     place_in_level(*node->create_child("end_checkpoint"), root, data.end);
@@ -125,7 +130,7 @@ void build_prop(SceneNode& root, const PropData& data) {
 LevelNodes build_level_geometry(SceneNode& root, const LevelData& level) {
     LevelNodes nodes;
     for (const PieceData& piece : level.pieces) {
-        SceneNode* node = build_piece(root, piece);
+        SceneNode* node = build_piece(root, piece, level.env_num);
         if (piece.tag == "checkPoint") nodes.checkpoints.push_back(node);
     }
     nodes.start = empty_node(root, "player_start_pos", level.start);

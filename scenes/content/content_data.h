@@ -41,7 +41,7 @@ struct PieceData {
     std::string tag;       // "Ground", "Wall", a zone tag, or "" for scenery
     int layer = 0;         // 0..31; by default Ground for "Ground", Trigger for zones
     bool trigger = false;  // exactly the zones
-    Color colour{0.0f};    // alpha 0: nothing drawn (zones are invisible unless given a colour)
+    Color colour{0.0f};    // alpha 0: nothing drawn; zones are never drawn, whatever their colour
 };
 
 // A booster pad: a trigger that will carry the car along `path` and leave it at `end`.

@@ -74,7 +74,8 @@ TEST_F(ContentBuilders, LevelPiecesAreNodesAsTheFileSays) {
     EXPECT_EQ(nodes.checkpoints[0]->name(), "gate");
     EXPECT_EQ(nodes.checkpoints[0]->layer(), layers::Trigger);
     EXPECT_TRUE(nodes.checkpoints[0]->get_script<Collider>()->is_trigger);
-    EXPECT_NE(nodes.checkpoints[0]->get_script<MeshRenderer>(), nullptr) << "it has a colour";
+    EXPECT_EQ(nodes.checkpoints[0]->get_script<MeshRenderer>(), nullptr)
+        << "a zone is not drawn, even with a colour: it would tint the screen from inside";
     SceneNode* pit = root->find_child("pit");
     ASSERT_NE(pit, nullptr);
     EXPECT_EQ(pit->tag(), "lose");

@@ -93,19 +93,27 @@ TEST_F(ControlCanvasTest, NoInGameGuiIsSkipped) {
     EXPECT_EQ(canvas->mode(), ControlMode::Tilt);
 }
 
+// Touch buttons wait for a finger; tilt, wheel and stick are touch-screen choices already.
 TEST_F(ControlCanvasTest, EachModeShowsItsControls) {
     struct Case {
+        bool touched;
         int index;
         ControlMode mode;
         bool left_right, gas_brake, wheel, stick;
     };
     const Case cases[] = {
-        {0, ControlMode::TouchButtons, true, true, false, false},
-        {1, ControlMode::Tilt, false, true, false, false},
-        {2, ControlMode::SteeringWheel, false, true, true, false},
-        {3, ControlMode::Joystick, false, true, false, true},
+        {false, 0, ControlMode::TouchButtons, false, false, false, false},
+        {false, 1, ControlMode::Tilt, false, true, false, false},
+        {false, 2, ControlMode::SteeringWheel, false, true, true, false},
+        {false, 3, ControlMode::Joystick, false, true, false, true},
+        {true, 0, ControlMode::TouchButtons, true, true, false, false},
+        {true, 1, ControlMode::Tilt, false, true, false, false},
     };
     for (const Case& c : cases) {
+        if (c.touched && !ui_input().touch_seen()) {
+            ui_input().pointer_down(1, {640, 600});
+            ui_input().pointer_up(1, {640, 600});
+        }
         canvas->choose_control_mode(c.index);
         EXPECT_EQ(canvas->mode(), c.mode) << c.index;
         EXPECT_EQ(shown("left"), c.left_right) << c.index;
@@ -171,7 +179,27 @@ TEST_F(ControlCanvasTest, TiltSteersOnlyInTiltMode) {
     EXPECT_FLOAT_EQ(steer(), 0.0f);  // a phone held nearly flat goes straight
 }
 
+TEST_F(ControlCanvasTest, TouchButtonsAppearOnceAFingerTouchesTheScreen) {
+    EXPECT_FALSE(shown("gas")) << "a desktop player sees no touch buttons";
+    // The mouse and scripted clicks are not fingers.
+    ui_input().pointer_down(UiInput::kMousePointer, {640, 600});
+    ui_input().pointer_up(UiInput::kMousePointer, {640, 600});
+    ui_input().pointer_down(UiInput::kScriptedPointer, {640, 600});
+    ui_input().pointer_up(UiInput::kScriptedPointer, {640, 600});
+    frames(2);
+    EXPECT_FALSE(shown("gas"));
+    EXPECT_FALSE(shown("left"));
+    ui_input().pointer_down(1, {640, 600});
+    frame();
+    for (const char* name : {"left", "right", "gas", "brake"})
+        EXPECT_TRUE(shown(name)) << name;
+}
+
 TEST_F(ControlCanvasTest, TouchingTheButtonsSteersAndDrives) {
+    // The first touch shows the buttons; then they take fingers.
+    ui_input().pointer_down(1, {640, 600});
+    ui_input().pointer_up(1, {640, 600});
+    frame();
     ui_input().pointer_down(1, centre_of("left"));
     ui_input().pointer_down(2, centre_of("gas"));
     frames(15);

@@ -1,0 +1,65 @@
+// The race HUD for the player in front of it: the start prompt names the key a desktop player
+// presses and turns into "TAP TO START" once a finger touches the screen; the speedometer shows
+// the car's speed in whole km/h.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_input.h"
+#include "tests/race/race_fixture.h"
+
+namespace vk {
+namespace {
+
+struct RaceHudTest : RaceFixture {
+    std::string text_of(const char* name) {
+        SceneNode* node = engine.find_by_name(name);
+        Text* text = node ? node->get_script<Text>() : nullptr;
+        return text ? text->text : "(no " + std::string(name) + ")";
+    }
+};
+
+TEST_F(RaceHudTest, TheStartPromptFollowsTheInputSeen) {
+    load_race(1);
+    EXPECT_EQ(text_of("start_button_label"), "PRESS ENTER");
+    ui_input().pointer_down(UiInput::kMousePointer, {10, 10});
+    ui_input().pointer_up(UiInput::kMousePointer, {10, 10});
+    frames(2);
+    EXPECT_EQ(text_of("start_button_label"), "PRESS ENTER") << "a mouse is no touch screen";
+    ui_input().pointer_down(1, {10, 10});
+    ui_input().pointer_up(1, {10, 10});
+    frames(2);
+    EXPECT_EQ(text_of("start_button_label"), "TAP TO START");
+}
+
+TEST_F(RaceHudTest, TheSpeedometerShowsWholeKilometresAnHour) {
+    load_race(1);
+    start_race();
+    EXPECT_TRUE(shown("speed_panel"));
+    EXPECT_EQ(text_of("speed_unit"), "km/h");
+    player_car()->node().get_script<RigidBody>()->set_velocity({0, 0, 20});
+    frames(1);
+    const long expected = std::lround(player_car()->speed());
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(text_of("speed_value"), std::to_string(expected));
+}
+
+// Over snow or a bright sky the loose texts keep a dark rim; captions on buttons have their
+// button behind them.
+TEST_F(RaceHudTest, LooseHudTextsHaveARim) {
+    load_race(1);
+    auto rim_of = [&](const char* name) {
+        SceneNode* node = engine.find_by_name(name);
+        return node && node->get_script<Text>() ? node->get_script<Text>()->outline.a : -1.0f;
+    };
+    EXPECT_EQ(rim_of("start_button_label"), 0.0f);
+    start_race();
+    for (const char* name : {"timerText", "level_label", "coins_value", "speed_value"})
+        EXPECT_GT(rim_of(name), 0.5f) << name;
+}
+
+}  // namespace
+}  // namespace vk
