@@ -119,7 +119,8 @@ SceneRenderer::SceneRenderer(std::filesystem::path data_dir, bool software_raste
     std::string error;
     if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
-        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, &error))
+        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, &error) ||
+        !particles_.ready(&error))
         error_ = error;
 }
 
@@ -275,6 +276,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         draw_item(*item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    particles_.draw(view);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);  // the UI drawn after expects OpenGL's default
     glBindVertexArray(0);

@@ -9,6 +9,7 @@
 
 #include "app/window/gl_program.h"
 #include "app/window/gpu_meshes.h"
+#include "app/window/particle_batch.h"
 #include "app/window/scene_view.h"
 #include "app/window/shadow_map.h"
 #include "app/window/texture_cache.h"
@@ -32,6 +33,7 @@ private:
     GpuMeshes meshes_;
     ShadowMap shadow_map_;
     TextureCache textures_;
+    ParticleBatch particles_;
     GlProgram lit_;
     GlProgram depth_;
     GlProgram sky_;

@@ -12,6 +12,7 @@
 #include "app/window/scene_renderer.h"
 #include "app/window/sdl_input.h"
 #include "app/window/ui_drawer.h"
+#include "engine/effects/particle_effect.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -150,6 +151,7 @@ void WindowFrontend::draw(Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const glm::ivec2 drawn = scaled ? scene_size : size;
+    simulate_particles(engine.time().delta);  // only what a window shows moves
     bool any_camera = false;
     render_cameras(engine, [&](Camera& camera) {
         any_camera = true;

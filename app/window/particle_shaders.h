@@ -1,0 +1,44 @@
+// The particles' shaders: one camera-facing quad per particle, a soft round sprite worked out per
+// pixel (no texture), premultiplied so smoke (covering) and fire (adding light) share one blend.
+#pragma once
+
+namespace vk::shaders {
+
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 a_position_size;  // world position, metres across
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in float a_additive;
+uniform mat4 u_view_projection;
+uniform vec3 u_right;  // the eye's right and up in world space
+uniform vec3 u_up;
+out vec2 v_corner;
+out vec4 v_color;
+out float v_additive;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    float half_size = a_position_size.w * 0.5;
+    vec3 world = a_position_size.xyz + (u_right * corner.x + u_up * corner.y) * half_size;
+    v_corner = corner;
+    v_color = a_color;
+    v_additive = a_additive;
+    gl_Position = u_view_projection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 v_corner;
+in vec4 v_color;
+in float v_additive;
+out vec4 frag_color;
+void main() {
+    float r = length(v_corner);
+    if (r >= 1.0) discard;
+    // Fire and sparks: a hot core; smoke and dust: a soft puff with a fuller body.
+    float falloff = v_additive > 0.5 ? pow(1.0 - r, 1.6) : smoothstep(1.0, 0.25, r);
+    float alpha = v_color.a * falloff;
+    // Premultiplied: an additive particle leaves the alpha at 0, so it only adds its light.
+    frag_color = vec4(v_color.rgb * alpha, v_additive > 0.5 ? 0.0 : alpha);
+}
+)";
+
+}  // namespace vk::shaders
