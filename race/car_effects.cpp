@@ -61,7 +61,8 @@ void CarEffects::update_wheels(VehicleController& vehicle) {
             const SceneNode* model = wheel->model.get();
             const glm::vec3 centre = model ? model->position() : wheel->node().position();
             const float radius = wheel->settings.radius;
-            const glm::vec3 contact = centre - up * radius;
+            // A little above the tyre's patch: the puffs start round the tread, not in the road.
+            const glm::vec3 contact = centre - up * (radius * 0.6f);
             for (const Ref<ParticleEmitter>* emitter : {&smoke[i], &dust[i]})
                 if (ParticleEmitter* e = emitter->get()) e->node().set_position(contact);
 

@@ -19,9 +19,9 @@ public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
 
-    static constexpr float kSlipForSmoke = 0.25f;  // the tyre's slip share that smokes
+    static constexpr float kSlipForSmoke = 0.4f;   // the tyre's slip share that smokes
     static constexpr float kSideSlipSpeed = 3.0f;  // m/s sideways: the car is drifting
-    static constexpr float kLaunchSpeed = 6.0f;    // m/s: slower than this at full gas spins up
+    static constexpr float kLaunchSpeed = 4.0f;    // m/s: slower than this at full gas spins up
     static constexpr float kDustSpeed = 4.0f;      // m/s over dirt before it throws dust
     static constexpr float kScrapeSpeed = 5.0f;    // m/s along a wall before it sparks
     static constexpr float kScrapeReach = 0.35f;   // metres beyond the body's side

@@ -49,8 +49,9 @@ void FireworksShow::fire_next() {
     shell->node().set_local_position(offset);
     const Color colour =
         kShellColours[random_.range(0, static_cast<int>(std::size(kShellColours)))];
-    shell->settings.color_start = colour;
-    shell->settings.color_end = {colour.r, colour.g * 0.6f, colour.b * 0.5f, 0.0f};
+    // Solid for most of the sparks' flight, then a quick fade.
+    shell->settings.color_start = {colour.r, colour.g, colour.b, 3.0f};
+    shell->settings.color_end = {colour.r * 0.9f, colour.g * 0.7f, colour.b * 0.6f, 0.0f};
     shell->burst(sparks_per_shell);
     ++fired_;
 }

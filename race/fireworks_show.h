@@ -23,13 +23,14 @@ public:
     std::vector<Ref<ParticleEmitter>>
         shells;              // used in turn; each one's sparks live less than a round
     float interval = 0.45f;  // seconds between shells
-    int sparks_per_shell = 90;
-    glm::vec3 area{26.0f, 6.0f, 8.0f};  // where shells burst, round the point below
-    float height = 10.0f;               // metres above the road ...
-    float distance_ahead = 30.0f;       // ... and beyond the finish line
+    int sparks_per_shell = 110;
+    glm::vec3 area{30.0f, 5.0f, 8.0f};  // where shells burst, round the point below
+    float height = 9.0f;                // metres above the road ...
+    float distance_ahead = 45.0f;       // ... and beyond the finish line
 
     void on_activate() override;
     void update_effect(float seconds) override;
+    bool real_time() const override { return true; }
 
     int shells_fired() const { return fired_; }
 

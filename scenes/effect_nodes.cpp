@@ -27,20 +27,20 @@ ParticleEmitter* add_emitter(SceneNode& parent, const std::string& name,
 // Pale grey puffs that swell and drift up: read as smoke on dark asphalt without hiding it.
 ParticleSettings tyre_smoke() {
     ParticleSettings s;
-    s.capacity = 48;
-    s.rate = 26.0f;
-    s.lifetime_min = 0.7f;
-    s.lifetime_max = 1.3f;
+    s.capacity = 32;
+    s.rate = 18.0f;
+    s.lifetime_min = 0.6f;
+    s.lifetime_max = 1.0f;
     s.speed_min = 0.3f;
     s.speed_max = 1.2f;
     s.spread_degrees = 60.0f;
     s.emit_radius = 0.15f;
     s.gravity = {0, 0.8f, 0};
     s.drag = 1.2f;
-    s.size_start = 0.5f;
-    s.size_end = 2.4f;
-    s.color_start = {0.86f, 0.86f, 0.88f, 0.5f};
-    s.color_end = {0.92f, 0.92f, 0.94f, 0.0f};
+    s.size_start = 0.4f;
+    s.size_end = 1.8f;
+    s.color_start = {0.95f, 0.95f, 0.97f, 0.36f};
+    s.color_end = {0.97f, 0.97f, 0.98f, 0.0f};
     return s;
 }
 
@@ -156,17 +156,19 @@ ParticleSettings debris_sparks() {
 
 ParticleSettings firework_shell() {
     ParticleSettings s;
-    s.capacity = 100;
+    s.capacity = 120;
     s.lifetime_min = 1.0f;
     s.lifetime_max = 1.5f;
-    s.speed_min = 7.0f;
-    s.speed_max = 8.5f;
+    s.speed_min = 9.0f;
+    s.speed_max = 10.5f;
     s.spread_degrees = 180.0f;
     s.gravity = {0, -3.0f, 0};
     s.drag = 1.1f;
-    s.size_start = 0.55f;
-    s.size_end = 0.2f;
-    s.blend = ParticleBlend::Additive;
+    s.size_start = 0.9f;
+    s.size_end = 0.45f;
+    // Covering, not adding: added over a daylight sky every colour turns white.
+    s.blend = ParticleBlend::Alpha;
+    s.real_time = true;
     return s;
 }
 

@@ -82,6 +82,7 @@ void ParticleBatch::draw(const SceneView& view) {
     program_.set("u_view_projection", view_projection(view));
     program_.set("u_right", glm::vec3(v[0][0], v[1][0], v[2][0]));
     program_.set("u_up", glm::vec3(v[0][1], v[1][1], v[2][1]));
+    program_.set("u_eye", view.eye);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted_.size() * sizeof(Instance)),

@@ -11,13 +11,20 @@ layout(location = 2) in float a_additive;
 uniform mat4 u_view_projection;
 uniform vec3 u_right;  // the eye's right and up in world space
 uniform vec3 u_up;
+uniform vec3 u_eye;
 out vec2 v_corner;
 out vec4 v_color;
 out float v_additive;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     float half_size = a_position_size.w * 0.5;
-    vec3 world = a_position_size.xyz + (u_right * corner.x + u_up * corner.y) * half_size;
+    // The quad stands a little towards the eye, so a puff on the road is not cut off flat
+    // where it meets the ground.
+    vec3 centre = a_position_size.xyz;
+    vec3 to_eye = u_eye - centre;
+    float distance = length(to_eye);
+    centre += to_eye / max(distance, 1e-3) * min(half_size * 0.8, distance * 0.5);
+    vec3 world = centre + (u_right * corner.x + u_up * corner.y) * half_size;
     v_corner = corner;
     v_color = a_color;
     v_additive = a_additive;
@@ -35,7 +42,9 @@ void main() {
     if (r >= 1.0) discard;
     // Fire and sparks: a hot core; smoke and dust: a soft puff with a fuller body.
     float falloff = v_additive > 0.5 ? pow(1.0 - r, 1.6) : smoothstep(1.0, 0.25, r);
-    float alpha = v_color.a * falloff;
+    // Colours may ask for more than full cover early in life (alpha above 1): they stay solid
+    // longer before they fade.
+    float alpha = min(v_color.a * falloff, 1.0);
     // Premultiplied: an additive particle leaves the alpha at 0, so it only adds its light.
     frag_color = vec4(v_color.rgb * alpha, v_additive > 0.5 ? 0.0 : alpha);
 }

@@ -151,7 +151,8 @@ void WindowFrontend::draw(Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const glm::ivec2 drawn = scaled ? scene_size : size;
-    simulate_particles(engine.time().delta);  // only what a window shows moves
+    // Only what a window shows moves.
+    simulate_particles(engine.time().delta, engine.time().unscaled_delta);
     bool any_camera = false;
     render_cameras(engine, [&](Camera& camera) {
         any_camera = true;

@@ -41,18 +41,18 @@ void ParticleEffect::unlist() {
     listed_ = false;
 }
 
-void simulate_particles(float seconds) {
+void simulate_particles(float seconds, float real_seconds) {
     // Copies: an effect or emitter may switch a node off while the list is walked.
     const std::vector<ParticleEffect*> effects = ParticleEffect::active();
     for (ParticleEffect* effect : effects)
         if (std::find(ParticleEffect::active().begin(), ParticleEffect::active().end(), effect) !=
             ParticleEffect::active().end())
-            effect->update_effect(seconds);
+            effect->update_effect(effect->real_time() ? real_seconds : seconds);
     const std::vector<ParticleEmitter*> emitters = ParticleEmitter::active();
     for (ParticleEmitter* emitter : emitters)
         if (std::find(ParticleEmitter::active().begin(), ParticleEmitter::active().end(),
                       emitter) != ParticleEmitter::active().end())
-            emitter->simulate(seconds);
+            emitter->simulate(emitter->settings.real_time ? real_seconds : seconds);
 }
 
 }  // namespace vk

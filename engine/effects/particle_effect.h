@@ -14,8 +14,10 @@ class ParticleEffect : public Script {
 public:
     ~ParticleEffect() override;
 
-    // Sets the emitters for this frame; `seconds` is the frame's game time.
+    // Sets the emitters for this frame; `seconds` is the frame's game time (or real time, below).
     virtual void update_effect(float seconds) = 0;
+    // Timed on real time, like a celebration that slow motion must not drag out.
+    virtual bool real_time() const { return false; }
 
     // Every effect on an active node.
     static const std::vector<ParticleEffect*>& active();
@@ -30,7 +32,8 @@ private:
 };
 
 // One drawn frame of every effect and emitter: the effects set their emitters, then every pool
-// moves on by `seconds` of game time (0 while paused: everything holds still).
-void simulate_particles(float seconds);
+// moves on by `seconds` of game time (0 while paused: everything holds still), or by
+// `real_seconds` for those on real time.
+void simulate_particles(float seconds, float real_seconds);
 
 }  // namespace vk

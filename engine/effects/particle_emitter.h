@@ -44,6 +44,7 @@ struct ParticleSettings {
     Color color_end{1, 1, 1, 0};    // ... and at death (alpha 0 fades out)
     ParticleBlend blend = ParticleBlend::Alpha;
     ParticleSpace space = ParticleSpace::World;
+    bool real_time = false;  // moves on real time: slow motion does not hold it back
 };
 
 struct Particle {

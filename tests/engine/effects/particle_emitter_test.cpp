@@ -141,9 +141,9 @@ TEST(ParticleEmitter, BurstsWaitForADrawnFrameAndPausesHold) {
     EXPECT_EQ(emitter->queued(), 3);
     EXPECT_EQ(emitter->live_count(), 0);
 
-    simulate_particles(0.0f);  // paused: nothing born, nothing ages
+    simulate_particles(0.0f, 0.02f);  // paused: nothing born, nothing ages
     EXPECT_EQ(emitter->live_count(), 0);
-    simulate_particles(0.02f);
+    simulate_particles(0.02f, 0.02f);
     EXPECT_EQ(emitter->live_count(), 3);
 
     emitter->node().set_active(false);  // a node switched off leaves no particles behind
