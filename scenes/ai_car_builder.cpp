@@ -85,6 +85,7 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
         car->set_position(data.start.position);
         car->set_euler_angles(data.start.rotation);
         build_car_model(*car, look);
+        add_car_effects(*car);
 
         auto* status = car->add_script<CarStatus>();
         status->Is_AiCar = true;
