@@ -84,7 +84,7 @@ ParticleSettings exhaust_flame() {
 ParticleSettings scrape_sparks() {
     ParticleSettings s;
     s.capacity = 80;
-    s.rate = 70.0f;
+    s.rate = 90.0f;
     s.lifetime_min = 0.25f;
     s.lifetime_max = 0.55f;
     s.speed_min = 3.0f;
@@ -92,9 +92,9 @@ ParticleSettings scrape_sparks() {
     s.direction = {0, 0.6f, -1};
     s.spread_degrees = 45.0f;
     s.gravity = {0, -9.81f, 0};
-    s.size_start = 0.14f;
-    s.size_end = 0.06f;
-    s.color_start = {1.0f, 0.95f, 0.6f, 1.0f};
+    s.size_start = 0.24f;
+    s.size_end = 0.08f;
+    s.color_start = {1.0f, 0.85f, 0.4f, 1.0f};
     s.color_end = {1.0f, 0.45f, 0.1f, 0.0f};
     s.blend = ParticleBlend::Additive;
     return s;
