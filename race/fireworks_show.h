@@ -25,8 +25,8 @@ public:
     float interval = 0.45f;  // seconds between shells
     int sparks_per_shell = 110;
     glm::vec3 area{30.0f, 5.0f, 8.0f};  // where shells burst, round the point below
-    float height = 9.0f;                // metres above the road ...
-    float distance_ahead = 45.0f;       // ... and beyond the finish line
+    float height = 7.0f;                // metres above the road ...
+    float distance_ahead = 32.0f;       // ... and beyond the finish line (in the fog, not far)
 
     void on_activate() override;
     void update_effect(float seconds) override;

@@ -48,7 +48,7 @@ bool ParticleBatch::ready(std::string* error) const {
     return false;
 }
 
-void ParticleBatch::draw(const SceneView& view) {
+void ParticleBatch::draw(const SceneView& view, const Fog& fog) {
     if (!error_.empty() || ParticleEmitter::active().empty()) return;
     instances_.clear();
     depths_.clear();
@@ -83,6 +83,9 @@ void ParticleBatch::draw(const SceneView& view) {
     program_.set("u_right", glm::vec3(v[0][0], v[1][0], v[2][0]));
     program_.set("u_up", glm::vec3(v[0][1], v[1][1], v[2][1]));
     program_.set("u_eye", view.eye);
+    program_.set("u_fog_mode", fog.mode);
+    program_.set("u_fog", fog.start_end_density);
+    program_.set("u_fog_color", fog.color);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted_.size() * sizeof(Instance)),

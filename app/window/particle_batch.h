@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/window/gl.h"
@@ -24,8 +25,14 @@ public:
     ParticleBatch& operator=(const ParticleBatch&) = delete;
 
     bool ready(std::string* error) const;
+    // The scene's fog as the lit surfaces get it.
+    struct Fog {
+        int mode = 0;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
+        glm::vec3 start_end_density{0.0f, 300.0f, 0.0f};
+        glm::vec3 color{0.0f};
+    };
     // Draws into the bound framebuffer with the view's matrices; leaves blending off.
-    void draw(const SceneView& view);
+    void draw(const SceneView& view, const Fog& fog);
 
     // Most particles one frame draws; the rest (the nearest are kept) wait for a calmer frame.
     static constexpr size_t kMaxInstances = 8192;

@@ -12,9 +12,28 @@ uniform mat4 u_view_projection;
 uniform vec3 u_right;  // the eye's right and up in world space
 uniform vec3 u_up;
 uniform vec3 u_eye;
+uniform int u_fog_mode;  // as the lit surfaces': 0 off, 1 linear, 2 exponential, 3 squared
+uniform vec3 u_fog;      // start, end, density
+uniform vec3 u_fog_color;
 out vec2 v_corner;
 out vec4 v_color;
 out float v_additive;
+
+// How much of a particle this far away shows through the fog, worked out once per particle.
+float visibility(float distance) {
+    float seen = 1.0;
+    if (u_fog_mode == 1) {
+        float span = u_fog.y - u_fog.x;
+        seen = span > 0.0 ? (u_fog.y - distance) / span : (distance < u_fog.y ? 1.0 : 0.0);
+    } else if (u_fog_mode == 2) {
+        seen = exp(-u_fog.z * distance);
+    } else if (u_fog_mode == 3) {
+        float d = u_fog.z * distance;
+        seen = exp(-d * d);
+    }
+    return clamp(seen, 0.0, 1.0);
+}
+
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     float half_size = a_position_size.w * 0.5;
@@ -26,7 +45,10 @@ void main() {
     centre += to_eye / max(distance, 1e-3) * min(half_size * 0.8, distance * 0.5);
     vec3 world = centre + (u_right * corner.x + u_up * corner.y) * half_size;
     v_corner = corner;
-    v_color = a_color;
+    float seen = visibility(distance);
+    // Smoke melts into the fog colour; light added from far away fades to nothing.
+    v_color = a_additive > 0.5 ? vec4(a_color.rgb * seen, a_color.a)
+                               : vec4(mix(u_fog_color, a_color.rgb, seen), a_color.a);
     v_additive = a_additive;
     gl_Position = u_view_projection * vec4(world, 1.0);
 }
