@@ -161,6 +161,7 @@ void CarStatus::on_trigger_enter(SceneNode& other) {
 
 void CarStatus::begin_win() {
     engine().set_time_scale(0.2f);
+    start_env_fireworks();  // at the line, in the slow motion, not a second later
     if (game_manager) game_manager->is_game_status = true;
     start_routine(end_delay());
 }

@@ -1,6 +1,7 @@
 #include "race/game_manager.h"
 
 #include "engine/engine.h"
+#include "race/level_scripts.h"
 
 namespace vk {
 
@@ -21,6 +22,8 @@ void GameManager::call_game_end() {
     // The outcome is the one taken now: a caller setting `is_game_status` afterwards (a fall
     // after the finish) must not turn a win into a loss in the message that follows.
     decided_status_ = is_game_status;
+    // A win lights the finish's fireworks, whichever way it came.
+    if (is_game_status) start_env_fireworks();
     invoke_later("send_msg_for_game_end", 0.1);
     if (SceneNode* sound = find_with_tag("interactive_sound"))
         send_message(sound,

@@ -71,6 +71,11 @@ void Level_Start_Position::start_Fireworks() {
     if (Fireworks) Fireworks->set_active(true);
 }
 
+void start_env_fireworks() {
+    if (SceneNode* env = find_with_tag("env"))
+        if (auto* start = env->get_script<Level_Start_Position>()) start->start_Fireworks();
+}
+
 const HandlerTable& EnableArrows::handler_table() {
     static const HandlerTable table("EnableArrows");
     return table;

@@ -82,6 +82,9 @@ public:
     void start_Fireworks();
 };
 
+// The fireworks of the environment in play (the node tagged "env"), when it has them.
+void start_env_fireworks();
+
 // Hides a guide arrow in the two levels where it points the wrong way.
 class EnableArrows : public Script {
 public:

@@ -15,6 +15,7 @@
 #include "race/custom_ai_car.h"
 #include "race/way_point.h"
 #include "scenes/content/content_builders.h"
+#include "scenes/effect_nodes.h"
 
 namespace vk {
 
@@ -24,7 +25,6 @@ namespace {
 constexpr Color kAiBody{0.55f, 0.08f, 0.62f, 1.0f};
 constexpr Color kAiCabin{0.95f, 0.85f, 0.2f, 1.0f};
 constexpr Color kWreck{0.12f, 0.11f, 0.1f, 1.0f};
-constexpr Color kFire{1.0f, 0.5f, 0.08f, 1.0f};
 
 // What a wrecked computer car leaves: a burnt shell where it stopped, and a short burst of fire.
 Template wreck_template(glm::vec3 body) {
@@ -37,14 +37,11 @@ Template wreck_template(glm::vec3 body) {
 }
 
 Template explosion_template() {
-    return Template{
-        "ai_car_explosion", [](SceneNode& root) {
-            SceneNode* ball = root.create_child("fireball");
-            ball->set_local_position({0, 1.0f, 0});
-            add_coloured_mesh(*ball, MeshShape::Sphere, {4.0f, 4.0f, 4.0f}, kFire)->cast_shadows =
-                false;
-            root.add_script<AI_Car_Explosion>();
-        }};
+    // Gone once the smoke's last puffs have faded.
+    return Template{"ai_car_explosion", [](SceneNode& root) {
+                        add_explosion_effect(root);
+                        root.add_script<AI_Car_Explosion>()->seconds = 2.6f;
+                    }};
 }
 
 // A loop's numbered way points, small triggers at the road that announce the cars passing.
@@ -89,6 +86,7 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
         car->set_position(data.start.position);
         car->set_euler_angles(data.start.rotation);
         build_car_model(*car, look);
+        add_car_effects(*car);
 
         auto* status = car->add_script<CarStatus>();
         status->Is_AiCar = true;

@@ -24,6 +24,7 @@
 #include "race_ui/show_values.h"
 #include "race_ui/start_prompt.h"
 #include "scenes/car_engine_sound.h"
+#include "scenes/effect_nodes.h"
 #include "scenes/hud_outline.h"
 #include "scenes/language_manager.h"
 #include "scenes/loading_screen.h"
@@ -59,6 +60,7 @@ void build_environments(Scene& scene, const RaceContent& content, game_starter& 
         auto* fireworks_point = env->add_script<Level_Start_Position>();
         SceneNode* fireworks = env->create_child("Fireworks");
         fireworks->set_active(false);
+        add_fireworks(*fireworks);
         fireworks_point->Fireworks = fireworks;
 
         SceneNode* sun = env->create_child("sun");

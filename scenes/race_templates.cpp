@@ -12,6 +12,7 @@
 #include "race/checkpoints.h"
 #include "race/medic_kit.h"
 #include "race/ramp_sensors.h"
+#include "scenes/effect_nodes.h"
 #include "scenes/race_content.h"
 
 namespace vk {
@@ -125,16 +126,13 @@ Template race_car_template(std::string name, std::function<void(SceneNode& root)
                             side->add_script<CheckRampDist>()->isRight = right;
                         }
 
-                        // Exhaust flames while a booster's push lasts.
+                        // On while a booster's push lasts: the exhaust flames burn then.
                         SceneNode* flames = root.create_child("rampBox");
-                        part(*flames, "flame_left", {-0.5f, 0.0f, -2.35f}, MeshShape::Box,
-                             {0.3f, 0.3f, 0.5f}, {1.0f, 0.55f, 0.1f, 1.0f});
-                        part(*flames, "flame_right", {0.5f, 0.0f, -2.35f}, MeshShape::Box,
-                             {0.3f, 0.3f, 0.5f}, {1.0f, 0.55f, 0.1f, 1.0f});
                         flames->set_active(false);
                         status->rampBox = flames;
 
                         add_car_gun(root);
+                        add_car_effects(root);
 
                         // Switched on once the car has settled after the spawn; extra
                         // bumpers and sensors go here.

@@ -126,7 +126,8 @@ SceneRenderer::SceneRenderer(std::filesystem::path data_dir, bool software_raste
     std::string error;
     if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
-        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, &error))
+        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, &error) ||
+        !particles_.ready(&error))
         error_ = error;
 }
 
@@ -289,6 +290,11 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         draw_item(*item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    particles_.draw(
+        view, {fog_mode_index(settings),
+               glm::vec3(finite_or(settings.fog_start, 0.0f), finite_or(settings.fog_end, 300.0f),
+                         std::max(finite_or(settings.fog_density, 0.0f), 0.0f)),
+               fog_color});
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);  // the UI drawn after expects OpenGL's default
     glBindVertexArray(0);

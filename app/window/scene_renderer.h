@@ -9,6 +9,7 @@
 
 #include "app/window/gl_program.h"
 #include "app/window/gpu_meshes.h"
+#include "app/window/particle_batch.h"
 #include "app/window/scene_view.h"
 #include "app/window/shadow_map.h"
 #include "app/window/static_batch.h"
@@ -34,6 +35,7 @@ private:
     ShadowMap shadow_map_;
     TextureCache textures_;
     StaticBatch static_batch_;
+    ParticleBatch particles_;
     GlProgram lit_;
     GlProgram depth_;
     GlProgram sky_;

@@ -12,6 +12,7 @@
 #include "app/window/scene_renderer.h"
 #include "app/window/sdl_input.h"
 #include "app/window/ui_drawer.h"
+#include "engine/effects/particle_effect.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -150,6 +151,8 @@ void WindowFrontend::draw(Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const glm::ivec2 drawn = scaled ? scene_size : size;
+    // Only what a window shows moves.
+    simulate_particles(engine.time().delta, engine.time().unscaled_delta);
     bool any_camera = false;
     render_cameras(engine, [&](Camera& camera) {
         any_camera = true;

@@ -401,6 +401,8 @@ void VehicleController::after_bullet_substep(float seconds) {
         const float travel = std::max(0.001f, w->settings.suspension_rest);
         const bool grounded = info.m_raycastInfo.m_isInContact;
         w->set_contact(grounded, 1.0f - info.m_raycastInfo.m_suspensionLength / travel);
+        // Bullet's skid share: 1 while the friction holds, less as the tyre's pull exceeds it.
+        w->set_slip(grounded ? 1.0f - info.m_skidInfo : 0.0f);
         const bool locked = i >= 2 && handbrake_input > 0.5f && grounded;
         if (!locked) w->add_spin(glm::degrees(info.m_deltaRotation));
     }

@@ -27,6 +27,10 @@ void WheelCollider::set_contact(bool grounded, float compression) {
     if (std::isfinite(compression)) compression_ = std::clamp(compression, 0.0f, 1.0f);
 }
 
+void WheelCollider::set_slip(float slip) {
+    slip_ = std::isfinite(slip) ? std::clamp(slip, 0.0f, 1.0f) : 0.0f;
+}
+
 void WheelCollider::add_spin(float degrees) {
     if (!std::isfinite(degrees)) return;
     spin_degrees_ += degrees;

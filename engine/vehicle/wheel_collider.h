@@ -20,6 +20,8 @@ public:
     // put the wheels back where they recorded them.
     void set_compression(float compression);
     bool is_grounded() const { return grounded_; }
+    // 0 while the tyre grips .. 1 when it slides or spins freely on the ground; 0 in the air.
+    float slip() const { return slip_; }
 
     float suspension_strength = 40;  // spring per kilogram of car
     float damper = 2.3f;             // damping while compressing (relaxing uses the car's own)
@@ -34,6 +36,7 @@ public:
     // Suspension length now, metres from the mount to the wheel centre.
     float suspension_length() const { return settings.suspension_rest * (1.0f - compression_); }
     void set_contact(bool grounded, float compression);
+    void set_slip(float slip);
     void set_steer_degrees(float degrees) { steer_degrees_ = degrees; }
     void add_spin(float degrees);
     // Moves the model to match the wheel: suspension travel, steer, then spin.
@@ -42,6 +45,7 @@ public:
 private:
     float compression_ = 0;
     bool grounded_ = false;
+    float slip_ = 0;
     float steer_degrees_ = 0;
     float spin_degrees_ = 0;
 };
