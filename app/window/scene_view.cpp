@@ -6,9 +6,9 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "app/window/follow_camera.h"
 #include "engine/render/view_space.h"
 #include "engine/scene_node.h"
+#include "race/chase_rig.h"
 
 namespace vk {
 
@@ -30,7 +30,7 @@ SceneView camera_view(const Camera& camera, glm::ivec2 frame_size) {
     return view;
 }
 
-SceneView follow_camera_view(const FollowCamera& camera, glm::ivec2 frame_size) {
+SceneView follow_camera_view(const ChaseRig& camera, glm::ivec2 frame_size) {
     frame_size = glm::max(frame_size, glm::ivec2(1));
     SceneView view;
     view.eye = camera.eye();

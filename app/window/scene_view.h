@@ -13,7 +13,7 @@
 
 namespace vk {
 
-class FollowCamera;
+class ChaseRig;
 
 struct SceneView {
     glm::mat4 view{1.0f};
@@ -31,7 +31,7 @@ struct SceneView {
 SceneView camera_view(const Camera& camera, glm::ivec2 frame_size);
 
 // The chase view a scene without a camera gets, filling the frame.
-SceneView follow_camera_view(const FollowCamera& camera, glm::ivec2 frame_size);
+SceneView follow_camera_view(const ChaseRig& camera, glm::ivec2 frame_size);
 
 // World -> clip space: what the renderer draws every surface with.
 glm::mat4 view_projection(const SceneView& view);
