@@ -69,6 +69,8 @@ public:
     void set_input_hook(std::function<void()> hook) { input_hook_ = std::move(hook); }
     void set_physics_hook(std::function<void(float)> hook) { physics_hook_ = std::move(hook); }
     void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
+    // Something draws the frames: work that only changes the picture can be skipped without.
+    bool has_render_hook() const { return static_cast<bool>(render_hook_); }
 
     // --- scenes ---
     void register_scene(std::string name, SceneBuilder builder);

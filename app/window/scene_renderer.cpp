@@ -144,7 +144,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     // --- the sun's shadow map, around a point ahead of the eye ---
     const glm::vec3 focus = view.eye + view.forward * (ShadowMap::kCoverage * 0.3f);
     const glm::mat4 light_matrix = ShadowMap::light_matrix(sun.direction, focus);
-    const bool shadows = sun.shadows && shadow_map_.ready();
+    const bool shadows = view.shadows && sun.shadows && shadow_map_.ready();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
 #include "engine/services/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -135,7 +136,7 @@ SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
                        &engine.active_scene().physics(), &car->node());
     else
         follow_.forget();
-    return follow_camera_view(follow_, size);
+    return follow_camera_view(follow_, size, CameraShake::current(engine));
 }
 
 void WindowFrontend::draw(Engine& engine) {
@@ -152,12 +153,14 @@ void WindowFrontend::draw(Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const glm::ivec2 drawn = scaled ? scene_size : size;
-    bool any_camera = false;
-    render_cameras(engine, [&](Camera& camera) {
-        any_camera = true;
-        scene_->draw(engine, camera_view(camera, drawn));
-    });
-    if (!any_camera) scene_->draw(engine, follow_view(engine, drawn));
+    // A scene whose cameras leave part of the frame bare (the race has only its minimap in a
+    // corner) gets the chase view under them.
+    bool frame_covered = false;
+    for (const Camera* camera : Camera::all_active(engine))
+        if (camera->viewport == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) frame_covered = true;
+    if (!frame_covered) scene_->draw(engine, follow_view(engine, drawn));
+    render_cameras(engine,
+                   [&](Camera& camera) { scene_->draw(engine, camera_view(camera, drawn)); });
 
     if (scaled) {
         // Up to the window's pixels, filtered; the UI then draws sharp over it.
