@@ -39,21 +39,35 @@ void build_heading_marker(SceneNode& minimap) {
     }
 }
 
+// On the left under the item buttons, clear of the touch pedals and the air-time panel; square
+// at 16:9. Fractions of the window from its bottom-left corner.
+constexpr glm::vec4 kMapArea{0.01875f, 0.325f, 0.16875f, 0.3f};
+
 SceneNode* build_minimap(Scene& scene) {
     SceneNode* node = scene.create_node("minimap_camera");
     auto* camera = node->add_script<Camera>();
-    camera->depth = 1.0f;  // over the main view
+    camera->depth = 1.0f;           // over the main view
     camera->field_of_view = 32.0f;  // some 100 metres of road across
     camera->near_clip = 20.0f;
     camera->far_clip = 400.0f;
     camera->clear = CameraClear::SolidColor;
     camera->clear_color = {0.13f, 0.16f, 0.14f, 1.0f};
-    // On the left under the item buttons, clear of the touch pedals and the air-time panel;
-    // square at 16:9.
-    camera->viewport = {0.01875f, 0.325f, 0.16875f, 0.3f};
+    camera->viewport = kMapArea;
     camera->shadows = false;
     node->add_script<Minimap_Cam_Script>();
     build_heading_marker(*node);
+
+    // A light frame round the map, so it reads as a map over any ground: a camera that draws
+    // nothing, just clears a slightly larger rectangle before the map draws into it.
+    auto* frame = node->create_child("minimap_frame")->add_script<Camera>();
+    frame->depth = 0.5f;
+    frame->clear = CameraClear::SolidColor;
+    frame->clear_color = {0.95f, 0.95f, 0.9f, 1.0f};
+    frame->culling_mask = 0;
+    frame->shadows = false;
+    constexpr glm::vec2 kBorder{3.0f / 1280.0f, 3.0f / 720.0f};  // 3 pixels at 1280 x 720
+    frame->viewport = {kMapArea.x - kBorder.x, kMapArea.y - kBorder.y, kMapArea.z + 2 * kBorder.x,
+                       kMapArea.w + 2 * kBorder.y};
     return node;
 }
 
