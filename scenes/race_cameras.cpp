@@ -54,6 +54,9 @@ SceneNode* build_minimap(Scene& scene) {
     camera->clear_color = {0.13f, 0.16f, 0.14f, 1.0f};
     camera->viewport = kMapArea;
     camera->shadows = false;
+    // Roads, ramps and cars make the map; the scenery around them would only cost frame time.
+    camera->culling_mask = layer_bit(layers::Ground) | layer_bit(layers::Car) |
+                           layer_bit(layers::Wreck) | layer_bit(layers::Minimap);
     node->add_script<Minimap_Cam_Script>();
     build_heading_marker(*node);
 

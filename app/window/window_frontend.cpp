@@ -51,6 +51,15 @@ void set_window_icon(SDL_Window* window, const std::filesystem::path& data_dir) 
     stbi_image_free(pixels);
 }
 
+void clear_view(const SceneView& view) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+    glClearColor(view.clear_color.r, view.clear_color.g, view.clear_color.b, 1.0f);
+    glClear(view.clear == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT
+                                                 : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::open(const WindowFrontendSettings& settings,
@@ -159,8 +168,13 @@ void WindowFrontend::draw(Engine& engine) {
     for (const Camera* camera : Camera::all_active(engine))
         if (camera->viewport == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) frame_covered = true;
     if (!frame_covered) scene_->draw(engine, follow_view(engine, drawn));
-    render_cameras(engine,
-                   [&](Camera& camera) { scene_->draw(engine, camera_view(camera, drawn)); });
+    render_cameras(engine, [&](Camera& camera) {
+        const SceneView view = camera_view(camera, drawn);
+        if (camera.culling_mask != 0)
+            scene_->draw(engine, view);
+        else
+            clear_view(view);  // a camera that draws nothing only clears its part (a frame)
+    });
 
     if (scaled) {
         // Up to the window's pixels, filtered; the UI then draws sharp over it.
