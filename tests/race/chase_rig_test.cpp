@@ -169,11 +169,13 @@ TEST_F(ChaseRace, AFallDoesNotTumbleTheViewAndARevivedCarGetsItBehindIt) {
     car->set_position(car->position() + glm::vec3(30.0f, 0.0f, 0.0f));  // off the road's side
     rig.forget();
     // Down into the fall zone, nose over tail.
-    for (int i = 0; i < 240 && !InGameGUI::is_Waiting; ++i) {
-        car->set_rotation(car->rotation() * glm::angleAxis(0.1f, glm::vec3(1, 0, 0)));
+    Ref<SceneNode> falling = car;  // the fall zone takes the car away
+    for (int i = 0; i < 240 && !InGameGUI::is_Waiting && falling; ++i) {
+        falling->set_rotation(falling->rotation() * glm::angleAxis(0.1f, glm::vec3(1, 0, 0)));
         step();
-        EXPECT_GT(glm::dot(flat_offset(rig, car->position()), behind), 0.99f) << "frame " << i;
-        EXPECT_GT(rig.eye().y, car->position().y + 1.0f);
+        if (!falling) break;
+        EXPECT_GT(glm::dot(flat_offset(rig, falling->position()), behind), 0.99f) << "frame " << i;
+        EXPECT_GT(rig.eye().y, falling->position().y + 1.0f);
     }
     ASSERT_TRUE(InGameGUI::is_Waiting);  // the revive offer is up
     gui()->Give_The_Life(true);          // the revive offer taken
