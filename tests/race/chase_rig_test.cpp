@@ -143,6 +143,20 @@ TEST_F(ScenerySetting, DrivingUnderAGateAndPastPolesNeverPutsTheEyeInThem) {
     EXPECT_GT(shortened, 0);  // the scenery was in the way
 }
 
+TEST_F(ScenerySetting, ATunnelWithALowRoofKeepsTheEyeInsideIt) {
+    // Roof from 2.2 to 3.2 m, walls 1.6 m beside the car: no room for the arm's usual height.
+    solid("roof", {0, 2.7f, 60}, {6, 1, 40});
+    solid("wall_left", {-2.6f, 1.5f, 60}, {1, 3, 40});
+    solid("wall_right", {2.6f, 1.5f, 60}, {1, 3, 40});
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        car->set_position({0.0f, 0.8f, frame * kFrame * 20.0f});
+        step();
+        ASSERT_TRUE(eye_in_the_clear()) << "frame " << frame << ", eye at (" << rig.eye().x
+                                        << ", " << rig.eye().y << ", " << rig.eye().z << ")";
+    }
+    EXPECT_GT(rig.arm_share(), 0.9f);  // out the far end, the arm is long again
+}
+
 // The real race: off the road into the fall zone, tumbling on the way down, then revived at the
 // checkpoint, where the view settles behind the fresh car.
 struct ChaseRace : RaceFixture {
