@@ -170,10 +170,12 @@ void WindowFrontend::draw(Engine& engine) {
     if (!frame_covered) scene_->draw(engine, follow_view(engine, drawn));
     render_cameras(engine, [&](Camera& camera) {
         const SceneView view = camera_view(camera, drawn);
-        if (camera.culling_mask != 0)
-            scene_->draw(engine, view);
-        else
+        if (camera.culling_mask == 0)
             clear_view(view);  // a camera that draws nothing only clears its part (a frame)
+        else if (camera.viewport != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))
+            corner_.show(view, &camera, [&](const SceneView& v) { scene_->draw(engine, v); });
+        else
+            scene_->draw(engine, view);
     });
 
     if (scaled) {

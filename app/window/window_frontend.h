@@ -14,6 +14,7 @@
 
 #include "app/frontend.h"
 #include "app/fullscreen_keeper.h"
+#include "app/window/corner_view_cache.h"
 #include "app/window/frame_target.h"
 #include "app/window/gamepads.h"
 #include "app/window/render_scale.h"
@@ -70,6 +71,7 @@ private:
     Gamepads gamepads_;
     std::unique_ptr<SdlInput> input_;
     ChaseRig follow_;
+    CornerViewCache corner_;  // the minimap, redrawn every other frame
     FullscreenKeeper fullscreen_{true};
 
     Engine* hooked_ = nullptr;  // the engine whose render step draws through us
