@@ -151,8 +151,8 @@ TEST_F(ScenerySetting, ATunnelWithALowRoofKeepsTheEyeInsideIt) {
     for (int frame = 0; frame < 6 * 60; ++frame) {
         car->set_position({0.0f, 0.8f, frame * kFrame * 20.0f});
         step();
-        ASSERT_TRUE(eye_in_the_clear()) << "frame " << frame << ", eye at (" << rig.eye().x
-                                        << ", " << rig.eye().y << ", " << rig.eye().z << ")";
+        ASSERT_TRUE(eye_in_the_clear()) << "frame " << frame << ", eye at (" << rig.eye().x << ", "
+                                        << rig.eye().y << ", " << rig.eye().z << ")";
     }
     EXPECT_GT(rig.arm_share(), 0.9f);  // out the far end, the arm is long again
 }
