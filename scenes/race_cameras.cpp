@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_in_rect.h"
 #include "engine/render/camera_shake.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene.h"
@@ -11,6 +12,7 @@
 #include "race/shake_camera.h"
 #include "race/shake_on_impacts.h"
 #include "race/slow_motion.h"
+#include "scenes/ui_build.h"
 
 namespace vk {
 
@@ -39,11 +41,29 @@ void build_heading_marker(SceneNode& minimap) {
     }
 }
 
-// On the left under the item buttons, clear of the touch pedals and the air-time panel; square
-// at 16:9. Fractions of the window from its bottom-left corner.
-constexpr glm::vec4 kMapArea{0.01875f, 0.325f, 0.16875f, 0.3f};
+// The map's slot in the HUD, on the left under the item buttons, clear of the touch pedals and the
+// air-time panel, with a light frame round it so it reads as a map over any ground.
+SceneNode* build_map_slot(SceneNode& hud) {
+    constexpr glm::vec2 kAt{24.0f, -270.0f}, kSize{216.0f, 216.0f};
+    constexpr float kBorder = 3.0f;
+    constexpr Color kFrame{0.95f, 0.95f, 0.9f, 1.0f};
+    SceneNode* slot = ui_node(&hud, "minimap_slot", anchor::top_left, kAt, kSize);
+    const struct {
+        const char* name;
+        glm::vec2 at, size;
+    } edges[] = {
+        {"frame_top", kAt + glm::vec2(-kBorder, kBorder), {kSize.x + 2 * kBorder, kBorder}},
+        {"frame_bottom", kAt + glm::vec2(-kBorder, -kSize.y), {kSize.x + 2 * kBorder, kBorder}},
+        {"frame_left", kAt + glm::vec2(-kBorder, 0.0f), {kBorder, kSize.y}},
+        {"frame_right", kAt + glm::vec2(kSize.x, 0.0f), {kBorder, kSize.y}},
+    };
+    for (const auto& edge : edges)
+        ui_panel(&hud, edge.name, anchor::top_left, edge.at, edge.size, kFrame)->raycast_target =
+            false;
+    return slot;
+}
 
-SceneNode* build_minimap(Scene& scene) {
+SceneNode* build_minimap(Scene& scene, SceneNode& hud) {
     SceneNode* node = scene.create_node("minimap_camera");
     auto* camera = node->add_script<Camera>();
     camera->depth = 1.0f;           // over the main view
@@ -52,31 +72,21 @@ SceneNode* build_minimap(Scene& scene) {
     camera->far_clip = 400.0f;
     camera->clear = CameraClear::SolidColor;
     camera->clear_color = {0.13f, 0.16f, 0.14f, 1.0f};
-    camera->viewport = kMapArea;
+    camera->viewport = {0.02f, 0.3f, 0.17f, 0.3f};  // till the HUD's slot places it
     camera->shadows = false;
     // Roads, ramps and cars make the map; the scenery around them would only cost frame time.
     camera->culling_mask = layer_bit(layers::Ground) | layer_bit(layers::Car) |
                            layer_bit(layers::Wreck) | layer_bit(layers::Minimap);
     node->add_script<Minimap_Cam_Script>();
+    node->add_script<CameraInRect>()->area = build_map_slot(hud);
     build_heading_marker(*node);
 
-    // A light frame round the map, so it reads as a map over any ground: a camera that draws
-    // nothing, just clears a slightly larger rectangle before the map draws into it.
-    auto* frame = node->create_child("minimap_frame")->add_script<Camera>();
-    frame->depth = 0.5f;
-    frame->clear = CameraClear::SolidColor;
-    frame->clear_color = {0.95f, 0.95f, 0.9f, 1.0f};
-    frame->culling_mask = 0;
-    frame->shadows = false;
-    constexpr glm::vec2 kBorder{3.0f / 1280.0f, 3.0f / 720.0f};  // 3 pixels at 1280 x 720
-    frame->viewport = {kMapArea.x - kBorder.x, kMapArea.y - kBorder.y, kMapArea.z + 2 * kBorder.x,
-                       kMapArea.w + 2 * kBorder.y};
     return node;
 }
 
 }  // namespace
 
-SceneNode* build_race_cameras(Scene& scene, SceneNode& sound_player) {
+SceneNode* build_race_cameras(Scene& scene, SceneNode& sound_player, SceneNode& hud) {
     SceneNode* view = scene.create_node("race_camera");
     auto* shaker = view->add_script<shake_Camera>();
     SceneNode* shaking = view->create_child("shaking_cam");
@@ -86,7 +96,7 @@ SceneNode* build_race_cameras(Scene& scene, SceneNode& sound_player) {
     sound_player.add_script<shake_on_impacts>()->camera = view;
 
     scene.create_node("slow_motion")->add_script<SlowMotion>();
-    return build_minimap(scene);
+    return build_minimap(scene, hud);
 }
 
 }  // namespace vk

@@ -8,8 +8,9 @@ namespace vk {
 class Scene;
 class SceneNode;
 
-// `sound_player` is the race's interactive sound node, whose event messages start the shakes.
-// Returns the minimap camera's node, for the panels that hide the race's HUD to hide too.
-SceneNode* build_race_cameras(Scene& scene, SceneNode& sound_player);
+// `sound_player` is the race's interactive sound node, whose event messages start the shakes;
+// the minimap takes its framed slot in `hud`. Returns the minimap camera's node, for the panels
+// that hide the race's HUD to hide too.
+SceneNode* build_race_cameras(Scene& scene, SceneNode& sound_player, SceneNode& hud);
 
 }  // namespace vk

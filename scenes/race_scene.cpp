@@ -477,7 +477,8 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     }
     SceneNode* sound_player = build_race_sound_player(scene, content.sounds);
     sounds->Add_Object(sound_player);
-    gui->objs_to_disable.emplace_back(build_race_cameras(scene, *sound_player));
+    gui->objs_to_disable.emplace_back(
+        build_race_cameras(scene, *sound_player, *canvas->find_child("hud")));
     build_button_sound_node(scene, content.sounds);
     build_revive_offer(canvas, *gui, pause_button);
     build_result_panels(canvas, *gui);
