@@ -41,23 +41,14 @@ void set_window_icon(SDL_Window* window, const std::filesystem::path& data_dir) 
     stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
     if (!pixels) return;
     if (width <= 1024 && height <= 1024) {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
-                                                               SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32,
+                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
         if (icon) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);
         }
     }
     stbi_image_free(pixels);
-}
-
-void clear_view(const SceneView& view) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
-    glClearColor(view.clear_color.r, view.clear_color.g, view.clear_color.b, 1.0f);
-    glClear(view.clear == CameraClear::DepthOnly ? GL_DEPTH_BUFFER_BIT
-                                                 : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
@@ -170,9 +161,7 @@ void WindowFrontend::draw(Engine& engine) {
     if (!frame_covered) scene_->draw(engine, follow_view(engine, drawn));
     render_cameras(engine, [&](Camera& camera) {
         const SceneView view = camera_view(camera, drawn);
-        if (camera.culling_mask == 0)
-            clear_view(view);  // a camera that draws nothing only clears its part (a frame)
-        else if (camera.viewport != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))
+        if (camera.viewport != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))
             corner_.show(view, &camera, [&](const SceneView& v) { scene_->draw(engine, v); });
         else
             scene_->draw(engine, view);
