@@ -69,8 +69,8 @@ public:
     void set_input_hook(std::function<void()> hook) { input_hook_ = std::move(hook); }
     void set_physics_hook(std::function<void(float)> hook) { physics_hook_ = std::move(hook); }
     void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
-    // Someone draws the frames: what is only ever seen (wheel models turning) need not be posed
-    // in a headless run.
+    // Someone draws the frames: what is only ever seen (wheel models turning, the minimap) need
+    // not be worked out in a headless run.
     bool draws_frames() const { return static_cast<bool>(render_hook_); }
 
     // --- scenes ---

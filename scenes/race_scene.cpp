@@ -28,6 +28,7 @@
 #include "scenes/hud_outline.h"
 #include "scenes/language_manager.h"
 #include "scenes/loading_screen.h"
+#include "scenes/race_cameras.h"
 #include "scenes/race_keys.h"
 #include "scenes/sound_nodes.h"
 #include "scenes/speed_panel.h"
@@ -497,7 +498,10 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
         music->clip2 = content.sounds.music;
         sounds->Add_Object(music_node);
     }
-    sounds->Add_Object(build_race_sound_player(scene, content.sounds));
+    SceneNode* sound_player = build_race_sound_player(scene, content.sounds);
+    sounds->Add_Object(sound_player);
+    gui->objs_to_disable.emplace_back(
+        build_race_cameras(scene, *sound_player, *canvas->find_child("hud")));
     build_button_sound_node(scene, content.sounds);
     build_revive_offer(canvas, *gui, pause_button);
     build_result_panels(canvas, *gui);

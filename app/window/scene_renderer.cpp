@@ -154,7 +154,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     // --- the sun's shadow map, over the near part of what the view sees ---
     const glm::mat4 light_matrix = ShadowMap::fitted_light_matrix(
         sun.direction, glm::inverse(view_projection(view)), view.eye, ShadowMap::kShadowDistance);
-    const bool shadows = sun.shadows && shadow_map_.ready();
+    const bool shadows = view.shadows && sun.shadows && shadow_map_.ready();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -6,9 +6,10 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "app/window/follow_camera.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/render/view_space.h"
 #include "engine/scene_node.h"
+#include "race/chase_rig.h"
 
 namespace vk {
 
@@ -27,20 +28,33 @@ SceneView camera_view(const Camera& camera, glm::ivec2 frame_size) {
     view.culling_mask = camera.culling_mask;
     view.clear = camera.clear;
     view.clear_color = camera.clear_color;
+    view.shadows = camera.shadows;
     return view;
 }
 
-SceneView follow_camera_view(const FollowCamera& camera, glm::ivec2 frame_size) {
+SceneView follow_camera_view(const ChaseRig& camera, glm::ivec2 frame_size,
+                             const ShakeOffset& shake) {
     frame_size = glm::max(frame_size, glm::ivec2(1));
     SceneView view;
-    view.eye = camera.eye();
     const glm::vec3 target = camera.target();
-    view.forward = glm::length(target - view.eye) > 1e-4f ? glm::normalize(target - view.eye)
-                                                          : glm::vec3(0.0f, 0.0f, 1.0f);
-    view.view = look_along(view.eye, view.forward);
+    glm::vec3 forward = glm::length(target - camera.eye()) > 1e-4f
+                            ? glm::normalize(target - camera.eye())
+                            : glm::vec3(0.0f, 0.0f, 1.0f);
+    // The shake, in the view's own frame: a nudge of the eye and a small turn of the look.
+    glm::vec3 right = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward);
+    right = glm::length(right) > 1e-4f ? glm::normalize(right) : glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec3 up = glm::cross(forward, right);
+    view.eye = camera.eye() + right * shake.position.x + up * shake.position.y +
+               forward * shake.position.z;
+    const glm::vec3 turn = glm::radians(shake.euler_degrees);
+    forward = glm::normalize(forward + up * -turn.x + right * turn.y);
+    up = glm::normalize(up + right * -turn.z);
+    view.forward = forward;
+    view.view = look_along(view.eye, view.forward, up);
     view.projection = perspective_to_clip(glm::radians(60.0f),
                                           float(frame_size.x) / float(frame_size.y), 0.3f, 1000.0f);
     view.default_sky = true;
+    view.culling_mask = ~layer_bit(layers::Minimap);
     view.viewport = {0, 0, frame_size.x, frame_size.y};
     return view;
 }

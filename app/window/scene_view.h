@@ -10,10 +10,11 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
 
 namespace vk {
 
-class FollowCamera;
+class ChaseRig;
 
 struct SceneView {
     glm::mat4 view{1.0f};
@@ -24,14 +25,17 @@ struct SceneView {
     CameraClear clear = CameraClear::Sky;
     Color clear_color{0.19f, 0.30f, 0.47f, 1.0f};
     bool default_sky = false;         // no camera: the default sky even without a sky material
+    bool shadows = true;              // the sun's shadows are drawn for this view
     glm::ivec4 viewport{0, 0, 1, 1};  // pixels: x, y from the bottom-left, width, height
 };
 
 // The view a camera gives of the frame `frame_size` pixels big.
 SceneView camera_view(const Camera& camera, glm::ivec2 frame_size);
 
-// The chase view a scene without a camera gets, filling the frame.
-SceneView follow_camera_view(const FollowCamera& camera, glm::ivec2 frame_size);
+// The chase view a scene without a camera gets, filling the frame, thrown about by `shake`. Marks
+// meant for the minimap are left out.
+SceneView follow_camera_view(const ChaseRig& camera, glm::ivec2 frame_size,
+                             const ShakeOffset& shake = {});
 
 // World -> clip space: what the renderer draws every surface with.
 glm::mat4 view_projection(const SceneView& view);

@@ -15,7 +15,9 @@
 #include "engine/effects/particle_effect.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
 #include "engine/services/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -131,10 +133,11 @@ void WindowFrontend::pace() {
 
 SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
     if (VehicleController* car = find_player_car(engine))
-        follow_.update(car->node().position(), car->node().forward(), engine.time().unscaled_delta);
+        follow_.update(car->node().position(), car->node().forward(), engine.time().unscaled_delta,
+                       &engine.active_scene().physics(), &car->node());
     else
         follow_.forget();
-    return follow_camera_view(follow_, size);
+    return follow_camera_view(follow_, size, CameraShake::current(engine));
 }
 
 void WindowFrontend::draw(Engine& engine) {
@@ -153,12 +156,19 @@ void WindowFrontend::draw(Engine& engine) {
     const glm::ivec2 drawn = scaled ? scene_size : size;
     // Only what a window shows moves.
     simulate_particles(engine.time().delta, engine.time().unscaled_delta);
-    bool any_camera = false;
+    // A scene whose cameras leave part of the frame bare (the race has only its minimap in a
+    // corner) gets the chase view under them.
+    bool frame_covered = false;
+    for (const Camera* camera : Camera::all_active(engine))
+        if (camera->viewport == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) frame_covered = true;
+    if (!frame_covered) scene_->draw(engine, follow_view(engine, drawn));
     render_cameras(engine, [&](Camera& camera) {
-        any_camera = true;
-        scene_->draw(engine, camera_view(camera, drawn));
+        const SceneView view = camera_view(camera, drawn);
+        if (camera.viewport != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))
+            corner_.show(view, &camera, [&](const SceneView& v) { scene_->draw(engine, v); });
+        else
+            scene_->draw(engine, view);
     });
-    if (!any_camera) scene_->draw(engine, follow_view(engine, drawn));
 
     if (scaled) {
         // Up to the window's pixels, filtered; the UI then draws sharp over it.

@@ -14,11 +14,12 @@
 
 #include "app/frontend.h"
 #include "app/fullscreen_keeper.h"
-#include "app/window/follow_camera.h"
+#include "app/window/corner_view_cache.h"
 #include "app/window/frame_target.h"
 #include "app/window/gamepads.h"
 #include "app/window/render_scale.h"
 #include "app/window/sdl_window.h"
+#include "race/chase_rig.h"
 
 namespace vk {
 
@@ -30,7 +31,7 @@ struct SceneView;
 struct WindowFrontendSettings {
     WindowSettings window;
     bool fixed_step = false;
-    std::filesystem::path data_dir;  // textures, gamepad mappings
+    std::filesystem::path data_dir;        // textures, gamepad mappings
     bool saved_fullscreen_decides = true;  // false when --fullscreen or --windowed was given
 };
 
@@ -69,7 +70,8 @@ private:
     RenderScale render_scale_;
     Gamepads gamepads_;
     std::unique_ptr<SdlInput> input_;
-    FollowCamera follow_;
+    ChaseRig follow_;
+    CornerViewCache corner_;  // the minimap, redrawn every other frame
     FullscreenKeeper fullscreen_{true};
 
     Engine* hooked_ = nullptr;  // the engine whose render step draws through us

@@ -24,6 +24,7 @@ inline constexpr int Car = 8;      // the player's and computer cars' bodies
 inline constexpr int Ground = 9;   // roads, ramps: what wheels drive on and ground rays hit
 inline constexpr int Trigger = 10; // zones: win, lose, checkpoints, boosters
 inline constexpr int Prop = 11;    // loose scenery
+inline constexpr int Minimap = 13; // marks drawn on the minimap only, never in the main view
 inline constexpr int Wreck = 16;   // wrecks and debris; every car makes Car and Wreck ignore each other
 }  // namespace layers
 

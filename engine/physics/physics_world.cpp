@@ -1001,6 +1001,82 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_dist
     return true;
 }
 
+// --- ball queries -------------------------------------------------------------------------------
+
+namespace {
+// Solid colliders only, and none from the ignored subtree (the car the camera follows).
+bool counts_as_solid(const btCollisionObject* object, const SceneNode* ignore) {
+    auto* owner = static_cast<PhysicsObject*>(object->getUserPointer());
+    if (!owner || owner->kind == PhysicsObject::Kind::Trigger) return false;
+    const SceneNode* node = owner->node.get();
+    if (!node) return false;
+    return !ignore || (node != ignore && !node->is_descendant_of(ignore));
+}
+
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+    SolidSweep(const btVector3& from, const btVector3& to, const SceneNode* ignore)
+        : ClosestConvexResultCallback(from, to), ignore(ignore) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return counts_as_solid(static_cast<btCollisionObject*>(proxy->m_clientObject), ignore);
+    }
+    const SceneNode* ignore;
+};
+
+struct SolidTouch : btCollisionWorld::ContactResultCallback {
+    SolidTouch(const btCollisionObject* probe, const SceneNode* ignore)
+        : probe(probe), ignore(ignore) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return object != probe && counts_as_solid(object, ignore);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0.0f) return 0.0f;
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        if (!found) found = PhysicsWorld::node_of(other);
+        return 0.0f;
+    }
+    const btCollisionObject* probe;
+    const SceneNode* ignore;
+    SceneNode* found = nullptr;
+};
+
+bool finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+float PhysicsWorld::sphere_cast(glm::vec3 from, glm::vec3 to, float radius,
+                                const SceneNode* ignore) const {
+    if (!finite(from) || !finite(to) || !(radius > 0.0f) || glm::length(to - from) < 1e-5f)
+        return 1.0f;
+    refresh();
+    impl_->sync_before_step();
+    btSphereShape ball(radius);
+    btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
+    start.setOrigin(to_bt(from));
+    end.setOrigin(to_bt(to));
+    SolidSweep callback(start.getOrigin(), end.getOrigin(), ignore);
+    impl_->world.convexSweepTest(&ball, start, end, callback);
+    return callback.hasHit() ? std::clamp(float(callback.m_closestHitFraction), 0.0f, 1.0f) : 1.0f;
+}
+
+SceneNode* PhysicsWorld::solid_at(glm::vec3 point, float radius, const SceneNode* ignore) const {
+    if (!finite(point) || !(radius > 0.0f)) return nullptr;
+    refresh();
+    impl_->sync_before_step();
+    btSphereShape ball(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&ball);
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(to_bt(point));
+    probe.setWorldTransform(at);
+    SolidTouch callback(&probe, ignore);
+    impl_->world.contactTest(&probe, callback);
+    return callback.found;
+}
+
 // --- shorthands ---------------------------------------------------------------------------------
 
 PhysicsWorld& physics_world() {

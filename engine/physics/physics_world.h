@@ -51,6 +51,13 @@ public:
     // unless asked for.
     bool raycast(glm::vec3 origin, glm::vec3 direction, float max_distance, RaycastHit& hit,
                  LayerMask mask = kAllLayers, bool hit_triggers = false) const;
+    // A ball of `radius` swept from `from` to `to` through the solid colliders (triggers and the
+    // subtree of `ignore` left out): the share of the way it gets before touching one, 1 when free.
+    float sphere_cast(glm::vec3 from, glm::vec3 to, float radius,
+                      const SceneNode* ignore = nullptr) const;
+    // The node of a solid collider that a ball of `radius` at `point` touches or lies inside,
+    // or none; the subtree of `ignore` is left out.
+    SceneNode* solid_at(glm::vec3 point, float radius, const SceneNode* ignore = nullptr) const;
 
     size_t object_count() const;
 

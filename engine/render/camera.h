@@ -44,6 +44,7 @@ public:
     float depth = 0.0f;                   // draw order: lower first
     glm::vec4 viewport{0, 0, 1, 1};       // x, y, width, height as fractions of the window
     uint32_t culling_mask = 0xFFFFFFFFu;  // bit n set: nodes on layer n are drawn
+    bool shadows = true;                  // the sun's shadows; a map from above needs none
 
     Event<> before_render;  // just before this camera draws
     Event<> after_render;   // just after

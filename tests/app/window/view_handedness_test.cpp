@@ -7,7 +7,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/window/follow_camera.h"
 #include "app/window/scene_view.h"
 #include "app/window/shape_mesh.h"
 #include "engine/engine.h"
@@ -20,6 +19,7 @@
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "race/chase_rig.h"
 
 namespace vk {
 namespace {
@@ -36,7 +36,7 @@ glm::vec2 on_screen(const SceneView& view, glm::vec3 world) {
 
 // The chase view behind a car standing at `car` with its nose along `nose`.
 SceneView chase_view(glm::vec3 car, glm::vec3 nose) {
-    FollowCamera camera;
+    ChaseRig camera;
     camera.update(car, nose, kFrame);
     return follow_camera_view(camera, kFrameSize);
 }
@@ -113,7 +113,7 @@ struct StraightRoad : ::testing::Test {
     Engine engine{{.fixed_step = true}};
     VehicleController* car = nullptr;
     ControlCanvas* controls = nullptr;
-    FollowCamera chase;
+    ChaseRig chase;
 
     void SetUp() override {
         PhysicsLayers::reset();

@@ -121,6 +121,48 @@ TEST_F(PhysicsFixture, AGroundMaskedRayIgnoresCarsAndTriggers) {
     EXPECT_FALSE(physics_world().raycast({0, 10, 0}, {0, 0, 0}, 50, hit));  // no direction
 }
 
+// The chase camera's two questions: how far a ball gets along its arm, and whether a point is
+// inside something solid. Triggers are no scenery, and the followed car is left out.
+TEST_F(PhysicsFixture, BallQueriesSeeSolidsButNotTriggersOrTheIgnoredCar) {
+    ground();
+    SceneNode* wall = engine.create_node("wall");
+    wall->set_position({0, 2, 10});
+    wall->add_script<Collider>()->size = {10, 4, 1};  // from z = 9.5 to 10.5
+    SceneNode* car = box_body("car", {0, 2, 0});
+    car->get_script<RigidBody>()->set_use_gravity(false);
+    SceneNode* wheel = car->create_child("wheel");
+    wheel->add_script<Collider>()->size = {0.2f, 0.2f, 0.2f};
+    zone("zone", {0, 2, 5}, {4, 4, 4});
+    engine.run_frame();
+    const PhysicsWorld& world = physics_world();
+
+    // From beside the car towards the wall: the ball of 0.5 stops 0.5 before it, past the zone.
+    EXPECT_NEAR(world.sphere_cast({0, 2, 1}, {0, 2, 21}, 0.5f), 8.0f / 20.0f, 0.01f);
+    EXPECT_FLOAT_EQ(world.sphere_cast({0, 2, 1}, {0, 2, 8}, 0.5f), 1.0f);  // short of it
+    // Through the car: only with the car left out does the ball get through.
+    EXPECT_LT(world.sphere_cast({0, 2, -5}, {0, 2, 5}, 0.3f), 0.5f);
+    EXPECT_FLOAT_EQ(world.sphere_cast({0, 2, -5}, {0, 2, 5}, 0.3f, car), 1.0f);
+
+    const struct {
+        glm::vec3 point;
+        const SceneNode* ignore;
+        const char* found;  // nullptr: nothing
+    } cases[] = {
+        {{0, 2, 10}, nullptr, "wall"},     // inside it
+        {{0, 2, 9.3f}, nullptr, "wall"},   // 0.2 in front: the ball of 0.3 touches it
+        {{0, 2, 9.0f}, nullptr, nullptr},  // clear
+        {{0, 2, 5}, nullptr, nullptr},     // in the zone only
+        {{0, 2, 0}, nullptr, "car"},
+        {{0, 2, 0}, car, nullptr},  // the car and its wheel are left out
+        {{0, 0, 20}, nullptr, "ground"},
+    };
+    for (const auto& c : cases) {
+        const SceneNode* found = world.solid_at(c.point, 0.3f, c.ignore);
+        EXPECT_EQ(found ? found->name() : std::string("nothing"), c.found ? c.found : "nothing")
+            << c.point.x << ", " << c.point.y << ", " << c.point.z;
+    }
+}
+
 TEST_F(PhysicsFixture, RaysHitALongRoadExactlyFarFromItsCentre) {
     ground({12, 1, 2000});
     RaycastHit hit;
