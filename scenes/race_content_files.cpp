@@ -13,8 +13,10 @@
 #include "race/ramp_booster.h"
 #include "scenes/ai_car_builder.h"
 #include "scenes/car_engine_sound.h"
+#include "scenes/checkpoint_gate.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/content/sound_library.h"
+#include "scenes/environment_props.h"
 
 namespace vk {
 
@@ -113,7 +115,10 @@ RaceEnvironment environment_from(const EnvironmentData& data) {
     env.sun_colour = data.sun_colour;
     env.sun_intensity = data.sun_intensity;
     env.sun_euler = sun_rotation(data.sun_direction);
-    env.scenery = [data](SceneNode& root) { add_surroundings(root, data); };
+    env.scenery = [data](SceneNode& root) {
+        add_surroundings(root, data);
+        add_environment_props(root, data);
+    };
     env.finish_marker =
         Template{"finish_marker", [data](SceneNode& root) { build_finish_marker(root, data); }};
     return env;
@@ -163,8 +168,8 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                 file;  // a name lambdas can capture (clang 14 cannot take a binding)
             race.levels[mode][number] = race_level_template(
                 level.name.empty() ? level.file : level.name, level.env_num,
-                [level, cars](SceneNode& root) {
-                    const LevelNodes nodes = build_level_geometry(root, level);
+                [level, cars, pad = content.booster_pad](SceneNode& root) {
+                    const LevelNodes nodes = build_level_geometry(root, level, pad);
                     for (size_t i = 0; i < nodes.boosters.size() && i < level.boosters.size(); ++i)
                         wire_booster(root, *nodes.boosters[i], level.boosters[i]);
                     return LevelPoints{nodes.start, nodes.win_position,
@@ -192,6 +197,9 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                       Template{"stand_car_" + std::to_string(number),
                                [car](SceneNode& root) { build_car_model(root, car); }}};
     }
+
+    if (content.checkpoint_gate)
+        race.checkpoint_marker = checkpoint_gate_template(content.checkpoint_gate);
 
     const int last_env = content.environments.empty() ? 0 : content.environments.rbegin()->first;
     race.environments.assign(last_env + 1, RaceEnvironment{});

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "scenes/content/model_nodes.h"
 
 namespace vk {
 
@@ -71,7 +72,7 @@ SceneNode* build_piece(SceneNode& root, const PieceData& data) {
     return node;
 }
 
-SceneNode* build_booster(SceneNode& root, const BoosterData& data) {
+SceneNode* build_booster(SceneNode& root, const BoosterData& data, const ModelPtr& pad) {
     SceneNode* node = root.create_child(data.name);
     node->set_tag("booster");
     node->set_layer(layers::Trigger);
@@ -79,7 +80,15 @@ SceneNode* build_booster(SceneNode& root, const BoosterData& data) {
     auto* collider = node->add_script<Collider>();
     collider->size = data.size;
     collider->is_trigger = true;
-    add_coloured_mesh(*node, MeshShape::Box, data.size, color_from_rgba8(40, 220, 255));
+    if (pad && !pad->meshes.empty()) {
+        // The pad lies on the road under the trigger, stretched over its footprint.
+        SceneNode* look = node->create_child("booster_pad");
+        look->set_local_position({0.0f, -data.size.y * 0.5f + 0.01f, 0.0f});
+        look->set_local_scale({data.size.x, 1.0f, data.size.z});
+        add_model_nodes(*look, *pad, model_material(*pad), layers::Default);
+    } else {
+        add_coloured_mesh(*node, MeshShape::Box, data.size, color_from_rgba8(40, 220, 255));
+    }
     for (size_t i = 0; i < data.path.size(); ++i)
         place_in_level(*node->create_child("path_" + std::to_string(i)), root, data.path[i]);
     place_in_level(*node->create_child("end_checkpoint"), root, data.end);
@@ -122,7 +131,8 @@ void build_prop(SceneNode& root, const PropData& data) {
 
 }  // namespace
 
-LevelNodes build_level_geometry(SceneNode& root, const LevelData& level) {
+LevelNodes build_level_geometry(SceneNode& root, const LevelData& level,
+                                const ModelPtr& booster_pad) {
     LevelNodes nodes;
     for (const PieceData& piece : level.pieces) {
         SceneNode* node = build_piece(root, piece);
@@ -131,14 +141,50 @@ LevelNodes build_level_geometry(SceneNode& root, const LevelData& level) {
     nodes.start = empty_node(root, "player_start_pos", level.start);
     nodes.win_position = empty_node(root, "Level_Win_Position", level.finish);
     for (const BoosterData& booster : level.boosters)
-        nodes.boosters.push_back(build_booster(root, booster));
+        nodes.boosters.push_back(build_booster(root, booster, booster_pad));
     for (const PropData& prop : level.props)
         build_prop(root, prop);
     return nodes;
 }
 
+namespace {
+
+// The car's model in place of the boxes: the body part on the body's node (which the dents
+// squash), each wheel part on its wheel's model node (which turns and steers). The parts are in
+// the car's metres, centred like the body box and on each wheel's centre.
+bool use_car_model(SceneNode& root, const Model& model) {
+    const ModelPart* body = model.find_part("body");
+    SceneNode* body_node = root.find_child("body_model");
+    if (!body || body->mesh < 0 || !body_node) return false;
+    const auto material = model_material(model);
+    auto* body_look = body_node->get_script<MeshRenderer>();
+    const glm::vec3 body_scale = body_node->local_scale();
+    body_look->shape = MeshShape::Named;
+    body_look->mesh_name = model_mesh_name(model.name, body->mesh);
+    body_look->size = 1.0f / body_scale;  // the node is scaled to the body for the dents
+    body_look->set_shared_material(material);
+    if (SceneNode* cabin = body_node->find_child("cabin_model"))
+        if (auto* look = cabin->get_script<MeshRenderer>()) look->set_enabled(false);
+    for (const char* wheel :
+         {"wheel_front_left", "wheel_front_right", "wheel_rear_left", "wheel_rear_right"}) {
+        const ModelPart* part = model.find_part(wheel);
+        SceneNode* tyre = root.find(std::string(wheel) + "/wheel_model/tyre");
+        if (!part || part->mesh < 0 || !tyre) continue;
+        tyre->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        auto* look = tyre->get_script<MeshRenderer>();
+        look->shape = MeshShape::Named;
+        look->mesh_name = model_mesh_name(model.name, part->mesh);
+        look->size = glm::vec3(1.0f);
+        look->set_shared_material(material);
+    }
+    return true;
+}
+
+}  // namespace
+
 void build_car_model(SceneNode& root, const CarData& car) {
     build_car(root, car.handling);
+    if (car.model && use_car_model(root, *car.model)) return;
     const glm::vec3 body = root.get_script<VehicleController>()->handling.body_size;
     if (SceneNode* model = root.find_child("body_model")) {
         auto* renderer = model->get_script<MeshRenderer>();
@@ -167,7 +213,10 @@ void build_car_model(SceneNode& root, const CarData& car) {
     }
 }
 
-void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
+namespace {
+
+// The arch without its model: two posts and a chequered banner.
+void build_finish_boxes(SceneNode& root, const EnvironmentData& environment) {
     const glm::vec3 opening = environment.finish_size;
     const float post_width = 0.6f;
     for (float side : {-1.0f, 1.0f}) {
@@ -188,6 +237,17 @@ void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
             {-(opening.x + post_width * 2.0f) * 0.5f + square * (i + 0.5f), 0.0f, 0.0f});
         add_coloured_mesh(*cell, MeshShape::Box, {square, banner_height, 0.3f},
                           i % 2 == 0 ? environment.finish_colour : kWhite);
+    }
+}
+
+}  // namespace
+
+void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
+    const glm::vec3 opening = environment.finish_size;
+    if (const ModelPtr& arch = environment.finish_arch) {
+        add_model_nodes(root, *arch, model_material(*arch), 0);
+    } else {
+        build_finish_boxes(root, environment);
     }
 
     SceneNode* trigger = root.create_child("finish_trigger");

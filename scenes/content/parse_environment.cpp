@@ -13,7 +13,8 @@ std::optional<EnvironmentData> parse_environment(std::string_view json_text,
     const std::optional<Json> root = fields.parse_object(json_text);
     if (!root) return std::nullopt;
     const Json& json = *root;
-    fields.only_known(json, "", {"number", "name", "fog", "sky", "ambient", "sun", "finish"});
+    fields.only_known(json, "",
+                      {"number", "name", "fog", "sky", "ambient", "sun", "finish", "props"});
     EnvironmentData env;
     fields.read(json, "", "number", Need::Required, env.number, 0, 99);
     fields.read(json, "", "name", Need::Required, env.name, 128);
@@ -65,6 +66,41 @@ std::optional<EnvironmentData> parse_environment(std::string_view json_text,
         fields.only_known(*finish, "finish", {"colour", "size"});
         fields.read_colour(*finish, "finish", "colour", Need::Required, env.finish_colour);
         fields.read_size(*finish, "finish", "size", Need::Optional, env.finish_size, 200.0f);
+    }
+    if (const Json* props = fields.object(json, "", "props", Need::Optional)) {
+        fields.only_known(*props, "props", {"templates", "markers"});
+        if (const Json* names = fields.array(*props, "props", "templates", Need::Required, 64)) {
+            for (size_t i = 0; i < names->size(); ++i) {
+                const Json& name = (*names)[i];
+                const std::string at = "props.templates[" + std::to_string(i) + "]";
+                if (!name.is_string() || name.get<std::string>().empty() ||
+                    name.get<std::string>().size() > 64 ||
+                    name.get<std::string>().find_first_of("/\\.#") != std::string::npos)
+                    fields.problem(at, "must be a model name (letters, digits, _)");
+                else
+                    env.prop_templates.push_back(name.get<std::string>());
+            }
+        }
+        if (const Json* markers = fields.array(*props, "props", "markers", Need::Optional, 4096)) {
+            for (size_t i = 0; i < markers->size(); ++i) {
+                const std::string at = "props.markers[" + std::to_string(i) + "]";
+                const Json& value = (*markers)[i];
+                if (!value.is_object()) {
+                    fields.problem(at, "must be an object");
+                    continue;
+                }
+                fields.only_known(value, at, {"id", "position", "rotation", "scale"});
+                PropMarker marker;
+                // A number past the templates is allowed: the spawner skips that marker.
+                fields.read(value, at, "id", Need::Required, marker.id, 0, 1000);
+                fields.read(value, at, "position", Need::Required, marker.pose.position, -1.0e5f,
+                            1.0e5f);
+                fields.read(value, at, "rotation", Need::Optional, marker.pose.rotation, -3600.0f,
+                            3600.0f);
+                fields.read_size(value, at, "scale", Need::Optional, marker.scale, 100.0f);
+                env.prop_markers.push_back(marker);
+            }
+        }
     }
     if (fields.failed()) return std::nullopt;
     return env;
