@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <glm/geometric.hpp>
@@ -400,6 +401,42 @@ bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, in
     return true;
 }
 
+// External buffers are read only from the model's own folder, and only so much of them: a file
+// naming "../../somewhere" gets nothing. Without a folder (bytes from elsewhere) nothing is read.
+bool inside_folder(const std::string& file, void* folder) {
+    const auto& base = *static_cast<const std::filesystem::path*>(folder);
+    if (base.empty()) return false;
+    const std::filesystem::path path = std::filesystem::path(file).lexically_normal();
+    const std::filesystem::path relative = path.lexically_relative(base.lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+bool file_exists(const std::string& file, void* folder) {
+    std::error_code error;
+    return inside_folder(file, folder) && std::filesystem::is_regular_file(file, error);
+}
+
+std::string same_path(const std::string& path, void*) {
+    return path;
+}
+
+bool read_whole_file(std::vector<unsigned char>* out, std::string* err, const std::string& file,
+                     void* folder) {
+    std::error_code error;
+    if (!inside_folder(file, folder) || !std::filesystem::is_regular_file(file, error) ||
+        std::filesystem::file_size(file, error) > kMaxModelFileBytes || error) {
+        if (err) *err += "buffer file '" + file + "' is not a file beside the model\n";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return static_cast<bool>(in) || in.eof();
+}
+
+bool write_nothing(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
+
 std::string first_line(const std::string& text) {
     const size_t end = text.find('\n');
     return end == std::string::npos ? text : text.substr(0, end);
@@ -422,6 +459,8 @@ std::optional<Model> parse_model(std::string_view bytes, const std::string& file
     }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(skip_image, nullptr);
+    std::filesystem::path folder = base_dir;
+    loader.SetFsCallbacks({file_exists, same_path, read_whole_file, write_nothing, &folder});
     tinygltf::Model gltf;
     std::string error, warning;
     const bool binary = bytes.size() >= 4 && bytes.substr(0, 4) == "glTF";

@@ -227,5 +227,31 @@ TEST(ModelFile, UnreadableBytesAndMissingFiles) {
     EXPECT_EQ(problems[0].message(), missing.string() + ": model file is missing");
 }
 
+TEST(ModelFile, ExternalBuffersAreReadOnlyFromTheModelsFolder) {
+    // The .glb's binary chunk as a .bin beside a .gltf, then the same .gltf naming a file above.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vk_model_buffers";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "models");
+    const std::string glb = models::encode_glb(sample_model());
+    uint32_t json_length = 0;
+    std::memcpy(&json_length, glb.data() + 12, 4);
+    const std::string bin = glb.substr(20 + json_length + 8);
+    for (const auto& file : {dir / "models" / "parts.bin", dir / "secret.bin"})
+        std::ofstream(file, std::ios::binary) << bin;
+    nlohmann::json json = json_chunk(glb);
+    for (const char* uri : {"parts.bin", "../secret.bin"}) {
+        json["buffers"][0]["uri"] = uri;
+        std::ofstream(dir / "models" / "sample.gltf") << json.dump();
+        std::vector<ContentProblem> problems;
+        const bool read = load_model_file(dir / "models" / "sample.gltf", problems).has_value();
+        EXPECT_EQ(read, std::string(uri) == "parts.bin") << uri;
+        if (!read) {
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(problems[0].file, (dir / "models" / "sample.gltf").string());
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vk
