@@ -135,6 +135,7 @@ struct CarData {
     bool spoiler = false;              // a wing on the boot, for looks
     std::vector<UpgradeRow> upgrades;  // the garage's upgrade rows, in the order shown
     ModelPtr model;                    // data/models/car_N, by load_content; none: boxes
+    ModelPtr computer_model;           // data/models/ai_car_N: the computer cars' paint
 };
 
 inline constexpr int kLevelModes = 3;  // normal, ramp, pro

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "scenes/content/computer_car_look.h"
 #include "scenes/content/model_file.h"
 
 namespace vk {
@@ -42,8 +43,10 @@ private:
 
 void load_models(Content& content, const std::filesystem::path& data_dir) {
     ModelShelf shelf(data_dir, content);
-    for (auto& [number, car] : content.cars)
+    for (auto& [number, car] : content.cars) {
         car.model = shelf.get("car_" + std::to_string(number));
+        car.computer_model = shelf.get(computer_car_model_name(number));
+    }
     for (auto& [number, environment] : content.environments) {
         environment.finish_arch = shelf.get("finish_arch_" + std::to_string(number));
         environment.prop_models.clear();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "scenes/content/computer_car_look.h"
 #include "scripts/make_models/mesh_builder.h"
 
 namespace vk::models {
@@ -58,7 +59,7 @@ MeshBuilder car_body(const CarData& car) {
     const glm::vec3 size = car.handling.body_size;
     const float w = size.x, h = size.y, l = size.z;
     const glm::vec4 paint = colour_of(car.body_colour);
-    const glm::vec4 glass = mix(rgb(36, 50, 72), colour_of(car.cabin_colour), 0.35f);
+    const glm::vec4 glass = mix(rgb(78, 106, 138), colour_of(car.cabin_colour), 0.25f);
     const glm::vec4 trim = rgb(34, 34, 40);
     MeshBuilder mesh;
     // The hull, seen from the side: a low tail, a flat deck and a nose that drops to the bumper.
@@ -72,10 +73,10 @@ MeshBuilder car_body(const CarData& car) {
                     {0, -h * 0.5f + h * 0.12f, l * 0.5f - 0.04f},
                     {0, -h * 0.5f, l * 0.5f - 0.18f}},
                    -half, half, paint);
-    // Cabin: glass all round under a painted roof.
+    // Cabin: glass all round under a roof in the cabin colour.
     const float cabin_h = std::clamp(h * 0.8f, 0.42f, 0.62f);
     mesh.tapered_box({0, h * 0.5f + cabin_h * 0.5f, -l * 0.08f}, {w * 0.8f, cabin_h, l * 0.44f},
-                     0.82f, 0.66f, glass, paint);
+                     0.82f, 0.66f, glass, colour_of(car.cabin_colour));
     // Arches over the wheels.
     for (const WheelSettings& wheel : car.handling.wheels) {
         const float top = wheel.position.y + wheel.radius;
@@ -249,9 +250,9 @@ const PropRecipe kProps[] = {
 
 }  // namespace
 
-Model car_model(const CarData& car) {
+Model car_model(const CarData& car, const std::string& name) {
     Model model;
-    model.name = "car_" + std::to_string(car.number);
+    model.name = name.empty() ? "car_" + std::to_string(car.number) : name;
     add_part(model, kCarBody, glm::vec3(0.0f), car_body(car));
     for (int i = 0; i < 4; ++i) {
         const WheelSettings& wheel = car.handling.wheels[i];
@@ -338,8 +339,10 @@ Model ramp_model() {
 
 std::vector<Model> make_all_models(const Content& content) {
     std::vector<Model> out;
-    for (const auto& [number, car] : content.cars)
+    for (const auto& [number, car] : content.cars) {
         out.push_back(car_model(car));
+        out.push_back(car_model(computer_car_look(car), computer_car_model_name(number)));
+    }
     for (const auto& [number, environment] : content.environments)
         out.push_back(finish_arch_model(environment));
     out.push_back(checkpoint_gate_model());

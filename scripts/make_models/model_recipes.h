@@ -17,7 +17,7 @@ inline constexpr const char* kCarBody = "body";
 inline constexpr const char* kWheelParts[4] = {"wheel_front_left", "wheel_front_right",
                                                "wheel_rear_left", "wheel_rear_right"};
 
-Model car_model(const CarData& car);                          // "car_N"
+Model car_model(const CarData& car, const std::string& name = "");
 Model finish_arch_model(const EnvironmentData& environment);  // "finish_arch_N"
 Model checkpoint_gate_model();  // "checkpoint_gate": posts and a banner
 Model booster_pad_model();      // "booster_pad": a 1 m square, 0.12 m thick

@@ -47,6 +47,7 @@ TEST(GeneratedModels, EveryCarAndEnvironmentHasItsModels) {
     }
     for (const auto& [number, car] : content.cars) {
         ASSERT_TRUE(car.model) << number;
+        EXPECT_TRUE(car.computer_model) << number;
         const ModelPart* body = car.model->find_part(models::kCarBody);
         ASSERT_NE(body, nullptr);
         // Body: on the body box, no wider than the car with its wheels, its cabin above.
