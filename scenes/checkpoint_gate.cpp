@@ -39,7 +39,9 @@ void checkpoint_gate_fit::before_first_frame() {
 
 Template checkpoint_gate_template(ModelPtr gate) {
     return Template{"checkpoint_marker", [gate](SceneNode& root) {
-                        add_model_nodes(root, *gate, model_material(*gate), 0);
+                        // A file that will not load leaves the marker without a look.
+                        if (const Model* model = gate->get())
+                            add_model_nodes(root, *model, model_material(*model), 0);
                         auto* mark = root.add_script<point_Checked>();
                         mark->checkedMaterial = std::make_shared<Material>("checkpoint passed");
                         mark->checkedMaterial->set_color({0.35f, 1.0f, 0.45f, 1.0f});

@@ -18,11 +18,13 @@ void add_environment_props(SceneNode& root, const EnvironmentData& environment) 
             continue;
         }
         // One material for every copy: the window then draws them all in one go.
-        const auto material = model_material(*model);
-        spawner->templates.push_back(Template{model->name, [model, material](SceneNode& prop) {
+        const std::string name = model->file().stem().string();
+        const auto material = std::make_shared<Material>(name);
+        spawner->templates.push_back(Template{name, [model, material](SceneNode& prop) {
                                                   prop.set_layer(layers::Prop);
-                                                  add_model_nodes(prop, *model, material,
-                                                                  layers::Prop);
+                                                  if (const Model* look = model->get())
+                                                      add_model_nodes(prop, *look, material,
+                                                                      layers::Prop);
                                               }});
     }
     SceneNode* markers = holder->create_child("prop_markers");

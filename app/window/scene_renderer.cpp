@@ -25,6 +25,7 @@ namespace {
 const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(0.45f, -0.75f, 0.5f));
 const glm::vec3 kDefaultSunColor{1.0f, 0.96f, 0.88f};
 const Color kUnpainted{0.82f, 0.82f, 0.80f, 1.0f};  // a renderer without a material
+constexpr float kFogCullLargest = 60.0f;            // metres across a bounding sphere's radius
 
 struct DrawItem {
     const MeshRenderer* renderer = nullptr;
@@ -213,10 +214,18 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         shadow_batches = make_batches(casters, true, instances);
     }
     const Frustum sight(view_projection(view));
+    // Small things wholly past the end of a linear fog would be drawn in nothing but the fog's
+    // colour: they are skipped. Big ones (the land, the hills) stay, as the horizon's outline.
+    const float fog_end = settings.fog && settings.fog_mode == FogMode::Linear
+                              ? finite_or(settings.fog_end, 1e30f)
+                              : 1e30f;
     std::vector<const DrawItem*> opaque;
     std::vector<const DrawItem*> see_through;
     for (const DrawItem& item : items) {
         if (!sight.sees_sphere(item.bounds.centre, item.bounds.radius)) continue;
+        if (item.bounds.radius < kFogCullLargest &&
+            glm::distance(item.bounds.centre, view.eye) - item.bounds.radius > fog_end)
+            continue;
         (item.see_through ? see_through : opaque).push_back(&item);
     }
     // See-through surfaces blend over what is behind them: far to near, one at a time.

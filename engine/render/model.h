@@ -27,7 +27,8 @@ struct ModelVertex {
 
 struct ModelMesh {
     std::string name;
-    std::vector<ModelVertex> vertices;  // triangles
+    std::vector<ModelVertex> vertices;  // triangles; none in an outline (see model_file.h)
+    size_t vertex_count = 0;            // of the triangles, also in an outline
     std::string texture;                // base-colour texture name, "" for none
     glm::vec3 bounds_min{0.0f};         // of the vertices, in the mesh's own space
     glm::vec3 bounds_max{0.0f};

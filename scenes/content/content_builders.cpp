@@ -72,7 +72,7 @@ SceneNode* build_piece(SceneNode& root, const PieceData& data) {
     return node;
 }
 
-SceneNode* build_booster(SceneNode& root, const BoosterData& data, const ModelPtr& pad) {
+SceneNode* build_booster(SceneNode& root, const BoosterData& data, const Model* pad) {
     SceneNode* node = root.create_child(data.name);
     node->set_tag("booster");
     node->set_layer(layers::Trigger);
@@ -80,7 +80,7 @@ SceneNode* build_booster(SceneNode& root, const BoosterData& data, const ModelPt
     auto* collider = node->add_script<Collider>();
     collider->size = data.size;
     collider->is_trigger = true;
-    if (pad && !pad->meshes.empty()) {
+    if (pad) {
         // The pad lies on the road under the trigger, stretched over its footprint.
         SceneNode* look = node->create_child("booster_pad");
         look->set_local_position({0.0f, -data.size.y * 0.5f + 0.01f, 0.0f});
@@ -134,6 +134,7 @@ void build_prop(SceneNode& root, const PropData& data) {
 LevelNodes build_level_geometry(SceneNode& root, const LevelData& level,
                                 const ModelPtr& booster_pad) {
     LevelNodes nodes;
+    const Model* pad = booster_pad ? booster_pad->get() : nullptr;
     for (const PieceData& piece : level.pieces) {
         SceneNode* node = build_piece(root, piece);
         if (piece.tag == "checkPoint") nodes.checkpoints.push_back(node);
@@ -141,7 +142,7 @@ LevelNodes build_level_geometry(SceneNode& root, const LevelData& level,
     nodes.start = empty_node(root, "player_start_pos", level.start);
     nodes.win_position = empty_node(root, "Level_Win_Position", level.finish);
     for (const BoosterData& booster : level.boosters)
-        nodes.boosters.push_back(build_booster(root, booster, booster_pad));
+        nodes.boosters.push_back(build_booster(root, booster, pad));
     for (const PropData& prop : level.props)
         build_prop(root, prop);
     return nodes;
@@ -184,7 +185,8 @@ bool use_car_model(SceneNode& root, const Model& model) {
 
 void build_car_model(SceneNode& root, const CarData& car) {
     build_car(root, car.handling);
-    if (car.model && use_car_model(root, *car.model)) return;
+    const Model* model = car.model ? car.model->get() : nullptr;
+    if (model && use_car_model(root, *model)) return;
     const glm::vec3 body = root.get_script<VehicleController>()->handling.body_size;
     if (SceneNode* model = root.find_child("body_model")) {
         auto* renderer = model->get_script<MeshRenderer>();
@@ -244,7 +246,7 @@ void build_finish_boxes(SceneNode& root, const EnvironmentData& environment) {
 
 void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
     const glm::vec3 opening = environment.finish_size;
-    if (const ModelPtr& arch = environment.finish_arch) {
+    if (const Model* arch = environment.finish_arch ? environment.finish_arch->get() : nullptr) {
         add_model_nodes(root, *arch, model_material(*arch), 0);
     } else {
         build_finish_boxes(root, environment);

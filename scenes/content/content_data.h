@@ -13,11 +13,11 @@
 
 #include "engine/render/color.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/model.h"
 #include "engine/render/render_settings.h"
 #include "engine/vehicle/car_handling.h"
 #include "race/car_upgrades.h"
 #include "scenes/content/content_problem.h"
+#include "scenes/content/model_source.h"
 
 namespace vk {
 
@@ -73,8 +73,8 @@ struct PropData {
     float mass = 0.0f;
 };
 
-// A model read from data/models, shared by everything that shows it.
-using ModelPtr = std::shared_ptr<const Model>;
+// A model of data/models, read when first shown, shared by everything that shows it.
+using ModelPtr = std::shared_ptr<const ModelSource>;
 
 // Where an environment's prop spawner puts a copy of prop template `id` (an index into the
 // environment's prop_templates): on the land around the tracks.
@@ -119,7 +119,7 @@ struct EnvironmentData {
     std::vector<std::string> prop_templates;   // model names in data/models
     std::vector<PropMarker> prop_markers;
     // Filled by load_content from data/models: "finish_arch_N" (none: the arch is boxes) and one
-    // model per prop template, in the same order (none where a file would not load).
+    // model per prop template, in the same order (none where there is no file).
     ModelPtr finish_arch;
     std::vector<ModelPtr> prop_models;
 };

@@ -15,8 +15,8 @@ public:
     ModelShelf(const std::filesystem::path& data_dir, Content& content)
         : data_dir_(data_dir), content_(content) {}
 
-    // The model, or none when it has no file (`required`: a problem in `file` at `field`) or
-    // its file is broken (the loader's problems).
+    // The model's source, or none when it has no file (`required`: a problem in `file` at
+    // `field`). A broken file is found when the model is first shown.
     ModelPtr get(const std::string& name, bool required = false, const std::string& file = "",
                  const std::string& field = "") {
         if (auto it = shelf_.find(name); it != shelf_.end()) return it->second;
@@ -24,8 +24,7 @@ public:
         std::error_code error;
         ModelPtr model;
         if (std::filesystem::exists(path, error)) {
-            if (auto loaded = load_model_file(path, content_.problems))
-                model = std::make_shared<const Model>(std::move(*loaded));
+            model = std::make_shared<const ModelSource>(path);
         } else if (required) {
             content_.problems.push_back({file, field, "no model file " + path.generic_string()});
         }

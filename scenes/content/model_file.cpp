@@ -14,7 +14,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -30,6 +29,7 @@ struct Reader {
     const tinygltf::Model& gltf;
     const std::string& file;
     std::vector<ContentProblem>& problems;
+    ModelDetail detail;
 
     bool fail(const std::string& field, const std::string& reason) {
         problems.push_back({file, field, reason});
@@ -110,6 +110,18 @@ struct Stream {
             }
         }
         return 0.0;
+    }
+
+    // A whole element; components past the accessor's read as 0, and w as 1.
+    glm::vec4 element(size_t index) const {
+        glm::vec4 out(0.0f, 0.0f, 0.0f, 1.0f);
+        if (component_type == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+            std::memcpy(&out[0], data + index * stride, components * sizeof(float));
+        } else {
+            for (size_t c = 0; c < components; ++c)
+                out[c] = static_cast<float>(read(index, c));
+        }
+        return out;
     }
 };
 
@@ -253,21 +265,50 @@ bool read_primitive(Reader& reader, const tinygltf::Primitive& primitive, const 
             indices.push_back(static_cast<uint32_t>(i));
     }
     if (indices.size() % 3 != 0) return reader.fail(field, "index count is not a multiple of 3");
-    if (mesh.vertices.size() + indices.size() > kMaxModelVertices)
+    if (mesh.vertex_count + indices.size() > kMaxModelVertices)
         return reader.fail(field, "more than " + std::to_string(kMaxModelVertices) + " vertices");
+
+    auto grow_bounds = [&mesh](glm::vec3 p) {
+        mesh.bounds_min = mesh.vertex_count == 0 ? p : glm::min(mesh.bounds_min, p);
+        mesh.bounds_max = mesh.vertex_count == 0 ? p : glm::max(mesh.bounds_max, p);
+        ++mesh.vertex_count;
+    };
+    if (reader.detail == ModelDetail::Outline) {
+        // The file's own extent of the positions when it gives one (glTF asks for it), else
+        // found from the positions.
+        const tinygltf::Accessor& accessor = reader.gltf.accessors[position->second];
+        if (accessor.minValues.size() == 3 && accessor.maxValues.size() == 3 &&
+            primitive.indices < 0 && indices.size() >= 3) {
+            const glm::vec3 low =
+                mirrored({accessor.maxValues[0], accessor.minValues[1], accessor.minValues[2]});
+            const glm::vec3 high =
+                mirrored({accessor.minValues[0], accessor.maxValues[1], accessor.maxValues[2]});
+            if (finite(low) && finite(high)) {
+                grow_bounds(low);
+                grow_bounds(high);
+                mesh.vertex_count += indices.size() - 2;
+                return true;
+            }
+        }
+        for (uint32_t i : indices) {
+            const glm::vec3 p = mirrored(glm::vec3(positions.element(i)));
+            if (!finite(p))
+                return reader.fail(field + ".POSITION", "holds a value that is not a number");
+            grow_bounds(p);
+        }
+        return true;
+    }
 
     const glm::vec4 factor = base_colour(reader.gltf, primitive.material);
     if (mesh.texture.empty()) mesh.texture = texture_name(reader.gltf, primitive.material);
+    mesh.vertices.reserve(mesh.vertices.size() + indices.size());
     auto vertex = [&](uint32_t i) {
         ModelVertex v;
-        v.position = mirrored({positions.read(i, 0), positions.read(i, 1), positions.read(i, 2)});
-        if (has_normals)
-            v.normal = mirrored({normals.read(i, 0), normals.read(i, 1), normals.read(i, 2)});
-        if (has_uvs) v.uv = {uvs.read(i, 0), uvs.read(i, 1)};
+        v.position = mirrored(glm::vec3(positions.element(i)));
+        if (has_normals) v.normal = mirrored(glm::vec3(normals.element(i)));
+        if (has_uvs) v.uv = glm::vec2(uvs.element(i));
         v.colour = factor;
-        if (has_colours)
-            v.colour *= glm::vec4(colours.read(i, 0), colours.read(i, 1), colours.read(i, 2),
-                                  colours.components == 4 ? colours.read(i, 3) : 1.0);
+        if (has_colours) v.colour *= colours.element(i);
         return v;
     };
     for (size_t t = 0; t < indices.size(); t += 3) {
@@ -284,6 +325,7 @@ bool read_primitive(Reader& reader, const tinygltf::Primitive& primitive, const 
             else
                 v->normal /= normal_length;
             mesh.vertices.push_back(*v);
+            grow_bounds(v->position);
         }
     }
     return true;
@@ -298,12 +340,7 @@ bool read_mesh(Reader& reader, int index, ModelMesh& mesh) {
         if (!read_primitive(reader, source.primitives[p],
                             field + ".primitives[" + std::to_string(p) + "]", mesh))
             return false;
-    if (mesh.vertices.empty()) return reader.fail(field, "has no triangles");
-    mesh.bounds_min = mesh.bounds_max = mesh.vertices.front().position;
-    for (const ModelVertex& v : mesh.vertices) {
-        mesh.bounds_min = glm::min(mesh.bounds_min, v.position);
-        mesh.bounds_max = glm::max(mesh.bounds_max, v.position);
-    }
+    if (mesh.vertex_count == 0) return reader.fail(field, "has no triangles");
     return true;
 }
 
@@ -446,7 +483,7 @@ std::string first_line(const std::string& text) {
 
 std::optional<Model> parse_model(std::string_view bytes, const std::string& file,
                                  const std::string& name, const std::filesystem::path& base_dir,
-                                 std::vector<ContentProblem>& problems) {
+                                 std::vector<ContentProblem>& problems, ModelDetail detail) {
     const size_t problems_before = problems.size();
     if (bytes.size() > kMaxModelFileBytes) {
         problems.push_back(
@@ -479,7 +516,7 @@ std::optional<Model> parse_model(std::string_view bytes, const std::string& file
         return std::nullopt;
     }
 
-    Reader reader{gltf, file, problems};
+    Reader reader{gltf, file, problems, detail};
     Model model;
     model.name = name;
     if (gltf.nodes.size() > kMaxModelParts) {
@@ -498,7 +535,7 @@ std::optional<Model> parse_model(std::string_view bytes, const std::string& file
     size_t vertices = 0;
     for (size_t i = 0; i < gltf.meshes.size(); ++i) {
         if (!read_mesh(reader, static_cast<int>(i), model.meshes[i])) return std::nullopt;
-        vertices += model.meshes[i].vertices.size();
+        vertices += model.meshes[i].vertex_count;
         if (vertices > kMaxModelVertices) {
             reader.fail("meshes",
                         "more than " + std::to_string(kMaxModelVertices) + " vertices in all");
@@ -516,7 +553,7 @@ std::optional<Model> parse_model(std::string_view bytes, const std::string& file
 }
 
 std::optional<Model> load_model_file(const std::filesystem::path& file,
-                                     std::vector<ContentProblem>& problems) {
+                                     std::vector<ContentProblem>& problems, ModelDetail detail) {
     const std::string shown = file.string();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
@@ -532,13 +569,13 @@ std::optional<Model> load_model_file(const std::filesystem::path& file,
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in || static_cast<size_t>(in.gcount()) != bytes.size()) {
         problems.push_back({shown, "", "cannot be read"});
         return std::nullopt;
     }
-    return parse_model(bytes.str(), shown, file.stem().string(), file.parent_path(), problems);
+    return parse_model(bytes, shown, file.stem().string(), file.parent_path(), problems, detail);
 }
 
 std::filesystem::path model_file_path(const std::filesystem::path& data_dir,

@@ -1,4 +1,6 @@
 // Environment files: see data/README.md for the format.
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "scenes/content/content_parsers.h"
@@ -81,23 +83,30 @@ std::optional<EnvironmentData> parse_environment(std::string_view json_text,
                     env.prop_templates.push_back(name.get<std::string>());
             }
         }
+        // One row a marker, [id, x, y, z, yaw, scale]: the list is long, and read at every start.
         if (const Json* markers = fields.array(*props, "props", "markers", Need::Optional, 4096)) {
             for (size_t i = 0; i < markers->size(); ++i) {
-                const std::string at = "props.markers[" + std::to_string(i) + "]";
-                const Json& value = (*markers)[i];
-                if (!value.is_object()) {
-                    fields.problem(at, "must be an object");
+                const Json& row = (*markers)[i];
+                float values[6] = {};
+                bool usable = row.is_array() && row.size() == 6;
+                for (size_t k = 0; usable && k < 6; ++k) {
+                    usable = row[k].is_number();
+                    if (usable) values[k] = row[k].get<float>();
+                    usable = usable && std::isfinite(values[k]) && std::abs(values[k]) <= 1.0e5f;
+                }
+                // A number past the templates is allowed: the spawner skips that marker.
+                if (!usable || values[0] < 0 || values[0] > 1000 ||
+                    values[0] != std::floor(values[0]) || values[5] <= 0 || values[5] > 100) {
+                    fields.problem("props.markers[" + std::to_string(i) + "]",
+                                   "must be [id, x, y, z, yaw, scale]: a whole id 0..1000, "
+                                   "numbers, a scale above 0 and at most 100");
                     continue;
                 }
-                fields.only_known(value, at, {"id", "position", "rotation", "scale"});
                 PropMarker marker;
-                // A number past the templates is allowed: the spawner skips that marker.
-                fields.read(value, at, "id", Need::Required, marker.id, 0, 1000);
-                fields.read(value, at, "position", Need::Required, marker.pose.position, -1.0e5f,
-                            1.0e5f);
-                fields.read(value, at, "rotation", Need::Optional, marker.pose.rotation, -3600.0f,
-                            3600.0f);
-                fields.read_size(value, at, "scale", Need::Optional, marker.scale, 100.0f);
+                marker.id = static_cast<int>(values[0]);
+                marker.pose.position = {values[1], values[2], values[3]};
+                marker.pose.rotation = {0.0f, values[4], 0.0f};
+                marker.scale = glm::vec3(values[5]);
                 env.prop_markers.push_back(marker);
             }
         }

@@ -29,6 +29,7 @@ int add_part(Model& model, const std::string& name, glm::vec3 position, MeshBuil
         ModelMesh out;
         out.name = name;
         out.vertices = std::move(mesh.vertices);
+        out.vertex_count = out.vertices.size();
         out.bounds_min = out.bounds_max = out.vertices.front().position;
         for (const ModelVertex& v : out.vertices) {
             out.bounds_min = glm::min(out.bounds_min, v.position);

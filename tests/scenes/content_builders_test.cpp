@@ -150,7 +150,7 @@ TEST_F(ContentBuilders, CarModelIsPaintedAndItsLooksHaveNoColliders) {
 }
 
 TEST_F(ContentBuilders, CarWithAModelShowsItsPartsOnTheBodyAndOnWheelsThatTurnAndSteer) {
-    car.model = std::make_shared<const Model>(models::car_model(car));
+    car.model = std::make_shared<const ModelSource>(models::car_model(car));
     SceneNode* root = engine.create_node("car");
     build_car_model(*root, car);
 
@@ -186,7 +186,7 @@ TEST_F(ContentBuilders, CarWithAModelShowsItsPartsOnTheBodyAndOnWheelsThatTurnAn
 }
 
 TEST_F(ContentBuilders, CheckpointGateStandsOnTheRoadAtTheZonesEdges) {
-    const ModelPtr gate = std::make_shared<const Model>(models::checkpoint_gate_model());
+    const ModelPtr gate = std::make_shared<const ModelSource>(models::checkpoint_gate_model());
     SceneNode* zone = engine.create_node("landing_checkpoint");
     zone->set_position({0, 2, 50});  // a 4 m tall zone on a road whose top is at 0
     zone->add_script<Collider>()->size = {20, 4, 2};

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 
+#include "app/check_content.h"
+#include "engine/log.h"
 #include "scenes/content/load_content.h"
 #include "tests/scenes/content_samples.h"
 
@@ -242,16 +245,24 @@ TEST_F(LoadContentTest, ModelsAreOptionalButPropTemplatesMustBeThereAndBrokenOne
     write("models/checkpoint_gate.glb", "glTF broken");
     json env = test::sample_environment();
     env["props"] = {{"templates", {"rock", "no_such_tree"}},
-                    {"markers",
-                     {{{"id", 0}, {"position", {30, -22, 10}}, {"rotation", {0, 45, 0}}},
-                      {{"id", 5}, {"position", {40, -22, 10}}, {"scale", {2, 2, 2}}}}}};
+                    {"markers", {{0, 30, -22, 10, 45, 1}, {5, 40, -22, 10, 0, 2}}}};
     write("environments/env_1.json", env.dump());
     const Content content = load_content(dir);
     ASSERT_TRUE(content.cars.at(1).model);
-    EXPECT_NE(content.cars.at(1).model->find_part("wheel_rear_left"), nullptr);
-    EXPECT_FALSE(content.checkpoint_gate);
-    EXPECT_TRUE(has_problem(content, "models/checkpoint_gate.glb", "", "not a readable glTF"))
-        << listed(content);
+    ASSERT_NE(content.cars.at(1).model->get(), nullptr);
+    EXPECT_NE(content.cars.at(1).model->get()->find_part("wheel_rear_left"), nullptr);
+    // A broken file is met when first shown: it says so once and shows nothing.
+    Log::clear();
+    ASSERT_TRUE(content.checkpoint_gate);
+    EXPECT_EQ(content.checkpoint_gate->get(), nullptr);
+    EXPECT_EQ(content.checkpoint_gate->get(), nullptr);
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_NE(Log::lines()[0].text.find("models/checkpoint_gate.glb: is not a readable glTF"),
+              std::string::npos);
+    std::ostringstream listing;
+    EXPECT_EQ(check_content(dir, listing), 1);
+    EXPECT_NE(listing.str().find("checkpoint_gate.glb: is not a readable glTF"), std::string::npos)
+        << listing.str();
     const EnvironmentData& loaded = content.environments.at(1);
     ASSERT_EQ(loaded.prop_models.size(), 2u);
     EXPECT_TRUE(loaded.prop_models[0]);
@@ -263,6 +274,7 @@ TEST_F(LoadContentTest, ModelsAreOptionalButPropTemplatesMustBeThereAndBrokenOne
     EXPECT_EQ(loaded.prop_markers[1].id, 5);  // past the templates: the spawner skips it
     EXPECT_EQ(loaded.prop_markers[1].scale, glm::vec3(2.0f));
     EXPECT_EQ(loaded.prop_markers[0].pose.rotation, glm::vec3(0, 45, 0));
+    EXPECT_EQ(loaded.prop_markers[0].pose.position, glm::vec3(30, -22, 10));
 }
 
 }  // namespace
