@@ -7,6 +7,7 @@
 #include "engine/scene_node.h"
 #include "race/checkpoints.h"
 #include "scenes/content/model_nodes.h"
+#include "scenes/race_content.h"
 
 namespace vk {
 
@@ -39,9 +40,12 @@ void checkpoint_gate_fit::before_first_frame() {
 
 Template checkpoint_gate_template(ModelPtr gate) {
     return Template{"checkpoint_marker", [gate](SceneNode& root) {
-                        // A file that will not load leaves the marker without a look.
-                        if (const Model* model = gate->get())
-                            add_model_nodes(root, *model, model_material(*model), 0);
+                        const Model* model = gate->get();
+                        if (!model) {  // its file will not load: the gate of plain shapes
+                            checkpoint_marker_template().build(root);
+                            return;
+                        }
+                        add_model_nodes(root, *model, model_material(*model), 0);
                         auto* mark = root.add_script<point_Checked>();
                         mark->checkedMaterial = std::make_shared<Material>("checkpoint passed");
                         mark->checkedMaterial->set_color({0.35f, 1.0f, 0.45f, 1.0f});

@@ -19,7 +19,8 @@ public:
     void before_first_frame() override;
 };
 
-// The marker: the gate's parts, point_Checked (its "banner" turns green once passed) and the fit.
+// The marker: the gate's parts, point_Checked (its "banner" turns green once passed) and the fit;
+// the plain shapes' marker when the gate's file will not load.
 Template checkpoint_gate_template(ModelPtr gate);
 
 }  // namespace vk

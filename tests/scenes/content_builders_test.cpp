@@ -2,6 +2,8 @@
 // tagged and layered as the level file says, and only the looks are without colliders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <glm/geometric.hpp>
 
 #include "engine/engine.h"
@@ -11,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/wheel_collider.h"
+#include "race/checkpoints.h"
 #include "scenes/checkpoint_gate.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/content/content_parsers.h"
@@ -202,6 +205,20 @@ TEST_F(ContentBuilders, CheckpointGateStandsOnTheRoadAtTheZonesEdges) {
     EXPECT_LT(glm::distance(right->position(), glm::vec3(10.4f, 0, 50)), 1e-4f);
     EXPECT_GT(banner->position().y, 4.0f);  // over the zone, not through a car's roof
     EXPECT_NEAR(banner->local_scale().x, 20.8f / 14.0f, 1e-4f);
+}
+
+TEST_F(ContentBuilders, CheckpointGateWhoseFileWillNotLoadIsThePlainGate) {
+    const ModelPtr gate = std::make_shared<const ModelSource>(
+        std::filesystem::temp_directory_path() / "no_such_gate.glb");
+    SceneNode* zone = engine.create_node("checkpoint_1");
+    zone->add_script<Collider>()->size = {14, 4, 2};
+    SceneNode* marker =
+        spawn(checkpoint_gate_template(gate), zone->position(), zone->rotation(), zone);
+    engine.run_frame();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NE(marker->get_script<point_Checked>(), nullptr);
+    ASSERT_NE(marker->find_child("banner"), nullptr);
+    EXPECT_NE(marker->find_child("banner")->get_script<MeshRenderer>(), nullptr);
 }
 
 }  // namespace
