@@ -15,10 +15,9 @@ InstanceBuffer::~InstanceBuffer() {
 void InstanceBuffer::upload(const std::vector<Instance>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const size_t bytes = instances.size() * sizeof(Instance);
-    if (instances.size() > capacity_) {
-        capacity_ = instances.size() + instances.size() / 2 + 64;
-        glBufferData(GL_ARRAY_BUFFER, capacity_ * sizeof(Instance), nullptr, GL_STREAM_DRAW);
-    }
+    if (instances.size() > capacity_) capacity_ = instances.size() + instances.size() / 2 + 64;
+    // A fresh store each time: a second view in the same frame never waits for the first's draws.
+    glBufferData(GL_ARRAY_BUFFER, capacity_ * sizeof(Instance), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
