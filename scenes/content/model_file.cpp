@@ -198,6 +198,13 @@ bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Positions a model may use: numbers, and within 100 km of its origin, so sums and cross products
+// of them stay numbers too.
+bool usable_position(const glm::vec3& v) {
+    return finite(v) && std::abs(v.x) <= 1.0e5f && std::abs(v.y) <= 1.0e5f &&
+           std::abs(v.z) <= 1.0e5f;
+}
+
 // glTF is right-handed with +X on the left of a model facing +Z; the game's +X is the right. One
 // mirror of X, with every triangle's winding turned round so faces still face out.
 glm::vec3 mirrored(glm::vec3 v) {
@@ -283,7 +290,7 @@ bool read_primitive(Reader& reader, const tinygltf::Primitive& primitive, const 
                 mirrored({accessor.maxValues[0], accessor.minValues[1], accessor.minValues[2]});
             const glm::vec3 high =
                 mirrored({accessor.minValues[0], accessor.maxValues[1], accessor.maxValues[2]});
-            if (finite(low) && finite(high)) {
+            if (usable_position(low) && usable_position(high)) {
                 grow_bounds(low);
                 grow_bounds(high);
                 mesh.vertex_count += indices.size() - 2;
@@ -292,8 +299,9 @@ bool read_primitive(Reader& reader, const tinygltf::Primitive& primitive, const 
         }
         for (uint32_t i : indices) {
             const glm::vec3 p = mirrored(glm::vec3(positions.element(i)));
-            if (!finite(p))
-                return reader.fail(field + ".POSITION", "holds a value that is not a number");
+            if (!usable_position(p))
+                return reader.fail(field + ".POSITION",
+                                   "holds a value that is not a number or is beyond 100 km");
             grow_bounds(p);
         }
         return true;
@@ -314,14 +322,18 @@ bool read_primitive(Reader& reader, const tinygltf::Primitive& primitive, const 
     for (size_t t = 0; t < indices.size(); t += 3) {
         // The mirror turned the winding round: put it back.
         ModelVertex a = vertex(indices[t]), b = vertex(indices[t + 2]), c = vertex(indices[t + 1]);
-        if (!finite(a.position) || !finite(b.position) || !finite(c.position))
-            return reader.fail(field + ".POSITION", "holds a value that is not a number");
+        if (!usable_position(a.position) || !usable_position(b.position) ||
+            !usable_position(c.position))
+            return reader.fail(field + ".POSITION",
+                               "holds a value that is not a number or is beyond 100 km");
         const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
         const float length = glm::length(face);
+        const glm::vec3 face_normal =
+            length > 1e-12f && std::isfinite(length) ? face / length : glm::vec3(0, 1, 0);
         for (ModelVertex* v : {&a, &b, &c}) {
             const float normal_length = glm::length(v->normal);
             if (!has_normals || !std::isfinite(normal_length) || normal_length < 1e-6f)
-                v->normal = length > 1e-12f ? face / length : glm::vec3(0, 1, 0);
+                v->normal = face_normal;
             else
                 v->normal /= normal_length;
             mesh.vertices.push_back(*v);

@@ -209,6 +209,16 @@ TEST(ModelFile, BrokenFilesAreProblemsNamingTheFile) {
     }
 }
 
+TEST(ModelFile, PositionsFarBeyondTheWorldAreAProblemNotNanNormals) {
+    Model model = sample_model();
+    model.meshes[0].vertices[0].position = {-8.8e24f, 0, 0};  // found by fuzzing
+    std::vector<ContentProblem> problems;
+    EXPECT_FALSE(parse(models::encode_glb(model), problems));
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].field, "meshes[0].primitives[0].POSITION");
+    EXPECT_NE(problems[0].reason.find("beyond 100 km"), std::string::npos);
+}
+
 TEST(ModelFile, UnreadableBytesAndMissingFiles) {
     const std::string good = models::encode_glb(sample_model());
     for (const std::string& bytes :
