@@ -13,6 +13,7 @@ InstanceBuffer::~InstanceBuffer() {
 }
 
 void InstanceBuffer::upload(const std::vector<Instance>& instances) {
+    if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const size_t bytes = instances.size() * sizeof(Instance);
     if (instances.size() > capacity_) capacity_ = instances.size() + instances.size() / 2 + 64;
@@ -24,6 +25,10 @@ void InstanceBuffer::upload(const std::vector<Instance>& instances) {
 void InstanceBuffer::draw(const GpuMesh& mesh, size_t first, size_t count) const {
     if (count == 0 || mesh.vertices == 0) return;
     glBindVertexArray(mesh.vao);
+    if (count == 1) {  // one copy: the shader places it by its uniforms
+        glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const uintptr_t base = first * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column) {

@@ -1,6 +1,6 @@
 // InstanceBuffer: the per-instance transforms of one frame in one vertex buffer, uploaded once a
-// frame; each draw points attributes 4-7 (the model matrix) and 8-10 (the normal matrix) of its
-// mesh's vertex array at its own run of instances, so a hundred trees are one draw call.
+// frame; each instanced draw points attributes 4-7 (the model matrix) and 8-10 (the normal
+// matrix) of its mesh's vertex array at its own run of instances, so a hundred trees are one draw.
 #pragma once
 
 #include <vector>
@@ -26,7 +26,8 @@ public:
     InstanceBuffer& operator=(const InstanceBuffer&) = delete;
 
     void upload(const std::vector<Instance>& instances);
-    // Draws `count` instances of `mesh` starting at instance `first` of the last upload.
+    // Draws `count` instances of `mesh` starting at instance `first` of the last upload; one
+    // (count 1) is drawn plainly, placed by the shader's uniforms, and reads no instance.
     void draw(const GpuMesh& mesh, size_t first, size_t count) const;
 
 private:

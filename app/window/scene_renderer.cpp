@@ -37,7 +37,9 @@ struct DrawItem {
     bool see_through = false;
 };
 
-// Draws that share a mesh and a material (and so every uniform): one instanced draw call.
+// Draws that share a mesh and a material (and so every uniform): one instanced draw call. A batch
+// of one is drawn plainly, placed by uniforms: cheaper than instance attributes on a software
+// rasteriser, which checks its vertex layout again at every change.
 struct Batch {
     const DrawItem* first = nullptr;  // its uniforms are every member's
     size_t instance = 0;              // first instance in the frame's InstanceBuffer
@@ -71,11 +73,12 @@ std::vector<Batch> make_batches(const std::vector<const DrawItem*>& items, bool 
         size_t j = i;
         for (; j < sorted.size() && !key_less(sorted[i], sorted[j]) &&
                !key_less(sorted[j], sorted[i]);
-             ++j) {
-            instances.push_back(instance_of(*sorted[j]));
+             ++j)
             batch.distance = std::min(batch.distance, sorted[j]->distance);
-        }
         batch.count = j - i;
+        if (batch.count > 1)
+            for (size_t k = i; k < j; ++k)
+                instances.push_back(instance_of(*sorted[k]));
         batches.push_back(batch);
         i = j;
     }
@@ -234,10 +237,8 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     const std::vector<Batch> opaque_batches = make_batches(opaque, false, instances);
     std::vector<Batch> see_through_batches;
-    for (const DrawItem* item : see_through) {
-        see_through_batches.push_back({item, instances.size(), 1, item->distance});
-        instances.push_back(instance_of(*item));
-    }
+    for (const DrawItem* item : see_through)
+        see_through_batches.push_back({item, 0, 1, item->distance});
     instances_.upload(instances);
     // Shapes have no vertex colours: they read this constant instead.
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -254,8 +255,11 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         glPolygonOffset(2.0f, 4.0f);
         depth_.use();
         depth_.set("u_light_matrix", light_matrix);
-        for (const Batch& batch : shadow_batches)
+        for (const Batch& batch : shadow_batches) {
+            depth_.set("u_instanced", batch.count > 1 ? 1 : 0);
+            if (batch.count == 1) depth_.set("u_model", batch.first->model);
             instances_.draw(*batch.first->mesh, batch.instance, batch.count);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
@@ -318,6 +322,11 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
                                        0.0f, 1.0f)
                           : 0.0f);
         lit_.set("u_receive_shadows", shadows && item.renderer->receive_shadows ? 1 : 0);
+        lit_.set("u_instanced", batch.count > 1 ? 1 : 0);
+        if (batch.count == 1) {
+            lit_.set("u_model", item.model);
+            lit_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
+        }
         instances_.draw(*item.mesh, batch.instance, batch.count);
     };
 

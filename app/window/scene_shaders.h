@@ -9,8 +9,11 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;          // a model's vertex colour; white for shapes
-layout(location = 4) in mat4 a_model;          // per instance
-layout(location = 8) in mat3 a_normal_matrix;  // per instance
+layout(location = 4) in mat4 a_model;          // per instance, when drawn instanced
+layout(location = 8) in mat3 a_normal_matrix;  // per instance, when drawn instanced
+uniform int u_instanced;                       // 0: one copy, placed by the uniforms below
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
 uniform vec4 u_uv_transform;  // xy: tiling, zw: offset
@@ -21,9 +24,9 @@ out vec4 v_light_space;
 out vec3 v_object;
 out vec4 v_color;
 void main() {
-    vec4 world = a_model * vec4(a_position, 1.0);
+    vec4 world = (u_instanced != 0 ? a_model : u_model) * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = a_normal_matrix * a_normal;
+    v_normal = (u_instanced != 0 ? a_normal_matrix : u_normal_matrix) * a_normal;
     v_color = a_color;
     v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
     v_light_space = u_light_matrix * world;
@@ -125,10 +128,12 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
-layout(location = 4) in mat4 a_model;  // per instance
+layout(location = 4) in mat4 a_model;  // per instance, when drawn instanced
+uniform int u_instanced;               // 0: one copy, placed by u_model
+uniform mat4 u_model;
 uniform mat4 u_light_matrix;
 void main() {
-    gl_Position = u_light_matrix * a_model * vec4(a_position, 1.0);
+    gl_Position = u_light_matrix * (u_instanced != 0 ? a_model : u_model) * vec4(a_position, 1.0);
 }
 )";
 
