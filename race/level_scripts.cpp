@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "race/game_manager.h"
 #include "state/saved_keys.h"
+#include "tools/object_spawner.h"
 
 namespace vk {
 
@@ -57,7 +58,9 @@ void Vehicle_ENV_Script::before_first_frame() {
     Level_Script = level ? level->get_script<Vehicle_LevelScript>() : nullptr;
     if (!Level_Script || !Level_Script->Level_Win_Position || !End_Point) return;
     const SceneNode& at = *Level_Script->Level_Win_Position;
-    spawn(End_Point, at.position(), at.rotation());
+    SceneNode* finish = spawn(End_Point, at.position(), at.rotation());
+    if (auto* spawner = node().get_script_in_children<ObjectSpawner>())
+        spawner->SetEndPoint(finish);
 }
 
 const HandlerTable& Level_Start_Position::handler_table() {

@@ -14,6 +14,7 @@
 #include "race/car_status.h"
 #include "race/custom_ai_car.h"
 #include "race/way_point.h"
+#include "scenes/content/computer_car_look.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/effect_nodes.h"
 
@@ -21,9 +22,6 @@ namespace vk {
 
 namespace {
 
-// Computer cars wear one livery whatever car they are, so the player tells them apart at once.
-constexpr Color kAiBody{0.55f, 0.08f, 0.62f, 1.0f};
-constexpr Color kAiCabin{0.95f, 0.85f, 0.2f, 1.0f};
 constexpr Color kWreck{0.12f, 0.11f, 0.1f, 1.0f};
 
 // What a wrecked computer car leaves: a burnt shell where it stopped, and a short burst of fire.
@@ -76,9 +74,7 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
         auto found = cars.find(data.car);
         if (found == cars.end()) found = cars.begin();  // its own car file was refused
         if (found == cars.end() || data.way_points.empty()) continue;
-        CarData look = found->second;
-        look.body_colour = kAiBody;
-        look.cabin_colour = kAiCabin;
+        const CarData look = computer_car_look(found->second);
 
         const std::string name = "ai_car_" + std::to_string(i);
         SceneNode* car = holder->create_child(name);

@@ -62,6 +62,7 @@ struct RaceContent {
     std::vector<GarageCar> garage_cars;           // by car number, as players; entry 0 empty
     std::vector<RaceEnvironment> environments;    // by environment number; entry 0 empty
     RaceSounds sounds;                            // none in tests: a silent game
+    Template checkpoint_marker;                   // the gate model's; none: the shapes' gate
 };
 
 // Where a level's builder put the car's start and the finish.

@@ -13,9 +13,11 @@
 #include "race/ramp_booster.h"
 #include "scenes/ai_car_builder.h"
 #include "scenes/car_engine_sound.h"
+#include "scenes/checkpoint_gate.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/content/sound_library.h"
 #include "scenes/cutscene_builder.h"
+#include "scenes/environment_props.h"
 
 namespace vk {
 
@@ -114,7 +116,10 @@ RaceEnvironment environment_from(const EnvironmentData& data) {
     env.sun_colour = data.sun_colour;
     env.sun_intensity = data.sun_intensity;
     env.sun_euler = sun_rotation(data.sun_direction);
-    env.scenery = [data](SceneNode& root) { add_surroundings(root, data); };
+    env.scenery = [data](SceneNode& root) {
+        add_surroundings(root, data);
+        add_environment_props(root, data);
+    };
     env.finish_marker =
         Template{"finish_marker", [data](SceneNode& root) { build_finish_marker(root, data); }};
     return env;
@@ -197,6 +202,9 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
                       Template{"stand_car_" + std::to_string(number),
                                [car](SceneNode& root) { build_car_model(root, car); }}};
     }
+
+    if (content.checkpoint_gate)
+        race.checkpoint_marker = checkpoint_gate_template(content.checkpoint_gate);
 
     const int last_env = content.environments.empty() ? 0 : content.environments.rbegin()->first;
     race.environments.assign(last_env + 1, RaceEnvironment{});

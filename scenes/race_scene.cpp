@@ -452,7 +452,8 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     auto* starter = starter_node->add_script<game_starter>();
     starter->levels = content.levels[mode];
     starter->players = content.players;
-    starter->checkPointPrefab = checkpoint_marker_template();
+    starter->checkPointPrefab =
+        content.checkpoint_marker ? content.checkpoint_marker : checkpoint_marker_template();
     starter->AnbienrColor = {150, 150, 165, 255};
 
     build_environments(scene, content, *starter);

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-mixer-dev libbullet-dev libimgui-dev libglm-dev
     libsqlite3-dev libpugixml-dev libcurl4-openssl-dev libstb-dev libfribidi-dev
-    libturbojpeg0-dev nlohmann-json3-dev libcli11-dev libbox2d-dev
+    libturbojpeg0-dev nlohmann-json3-dev libcli11-dev libbox2d-dev libtinygltf-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl-dev xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
     clang libclang-rt-14-dev

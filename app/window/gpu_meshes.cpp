@@ -9,7 +9,7 @@ namespace vk {
 GpuMeshes::GpuMeshes() {
     for (size_t i = 0; i < kShapes; ++i) {
         const std::vector<MeshVertex> vertices = build_shape_mesh(static_cast<MeshShape>(i));
-        Mesh& mesh = meshes_[i];
+        GpuMesh& mesh = meshes_[i];
         glGenVertexArrays(1, &mesh.vao);
         glGenBuffers(1, &mesh.buffer);
         glBindVertexArray(mesh.vao);
@@ -26,24 +26,24 @@ GpuMeshes::GpuMeshes() {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         mesh.vertices = static_cast<GLsizei>(vertices.size());
+        mesh.radius = 0.87f;  // a unit box's corners; every shape fits inside
     }
     glGenVertexArrays(1, &empty_vao_);
     glBindVertexArray(0);
 }
 
 GpuMeshes::~GpuMeshes() {
-    for (Mesh& mesh : meshes_) {
+    for (GpuMesh& mesh : meshes_) {
         glDeleteBuffers(1, &mesh.buffer);
         glDeleteVertexArrays(1, &mesh.vao);
     }
     glDeleteVertexArrays(1, &empty_vao_);
 }
 
-void GpuMeshes::draw(MeshShape shape) const {
+const GpuMesh& GpuMeshes::mesh(MeshShape shape) const {
     size_t index = static_cast<size_t>(shape);
     if (index >= kShapes) index = static_cast<size_t>(MeshShape::Box);
-    glBindVertexArray(meshes_[index].vao);
-    glDrawArrays(GL_TRIANGLES, 0, meshes_[index].vertices);
+    return meshes_[index];
 }
 
 void GpuMeshes::draw_fullscreen_triangle() const {

@@ -1,10 +1,11 @@
 // GpuMeshes: every shape's triangles in a vertex buffer of its own, uploaded once when the window
-// opens, and drawn by shape.
+// opens, and looked up by shape.
 #pragma once
 
 #include <array>
 
 #include "app/window/gl.h"
+#include "app/window/gpu_mesh.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace vk {
@@ -16,18 +17,13 @@ public:
     GpuMeshes(const GpuMeshes&) = delete;
     GpuMeshes& operator=(const GpuMeshes&) = delete;
 
-    void draw(MeshShape shape) const;
+    const GpuMesh& mesh(MeshShape shape) const;
     // A triangle that covers the whole viewport (for the sky); no vertex data needed.
     void draw_fullscreen_triangle() const;
 
 private:
-    struct Mesh {
-        GLuint vao = 0;
-        GLuint buffer = 0;
-        GLsizei vertices = 0;
-    };
     static constexpr size_t kShapes = static_cast<size_t>(MeshShape::Named) + 1;
-    std::array<Mesh, kShapes> meshes_{};
+    std::array<GpuMesh, kShapes> meshes_{};
     GLuint empty_vao_ = 0;
 };
 

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/window/frustum.h"
+#include "app/window/instance_buffer.h"
 #include "app/window/scene_shaders.h"
 #include "app/window/sky_look.h"
 #include "app/window/static_merge.h"
@@ -24,14 +26,67 @@ namespace {
 const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(0.45f, -0.75f, 0.5f));
 const glm::vec3 kDefaultSunColor{1.0f, 0.96f, 0.88f};
 const Color kUnpainted{0.82f, 0.82f, 0.80f, 1.0f};  // a renderer without a material
+constexpr float kFogCullLargest = 60.0f;            // metres across a bounding sphere's radius
 
 struct DrawItem {
     const MeshRenderer* renderer = nullptr;
     const Material* material = nullptr;  // nullptr: unpainted
+    const GpuMesh* mesh = nullptr;
     glm::mat4 model{1.0f};
+    Sphere bounds;
     float distance = 0.0f;  // from the eye, for sorting see-through items
     bool see_through = false;
 };
+
+// Draws that share a mesh and a material (and so every uniform): one instanced draw call. A batch
+// of one is drawn plainly, placed by uniforms: cheaper than instance attributes on a software
+// rasteriser, which checks its vertex layout again at every change.
+struct Batch {
+    const DrawItem* first = nullptr;  // its uniforms are every member's
+    size_t instance = 0;              // first instance in the frame's InstanceBuffer
+    size_t count = 0;
+    float distance = 0.0f;  // the nearest member's
+};
+
+Instance instance_of(const DrawItem& item) {
+    return {item.model, glm::inverseTranspose(glm::mat3(item.model))};
+}
+
+// Groups `items` (already in draw order) into batches of one mesh and one material, appending
+// their instances; `depth_only` groups by mesh alone. Batches keep the order of their nearest
+// member, so near things still draw first.
+std::vector<Batch> make_batches(const std::vector<const DrawItem*>& items, bool depth_only,
+                                std::vector<Instance>& instances) {
+    auto key_less = [depth_only](const DrawItem* a, const DrawItem* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (depth_only) return false;
+        if (a->material != b->material) return a->material < b->material;
+        return a->renderer->receive_shadows < b->renderer->receive_shadows;
+    };
+    std::vector<const DrawItem*> sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(), key_less);
+    std::vector<Batch> batches;
+    for (size_t i = 0; i < sorted.size();) {
+        Batch batch;
+        batch.first = sorted[i];
+        batch.instance = instances.size();
+        batch.distance = sorted[i]->distance;
+        size_t j = i;
+        for (; j < sorted.size() && !key_less(sorted[i], sorted[j]) &&
+               !key_less(sorted[j], sorted[i]);
+             ++j)
+            batch.distance = std::min(batch.distance, sorted[j]->distance);
+        batch.count = j - i;
+        if (batch.count > 1)
+            for (size_t k = i; k < j; ++k)
+                instances.push_back(instance_of(*sorted[k]));
+        batches.push_back(batch);
+        i = j;
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+    return batches;
+}
 
 // The shape's unit mesh stretched to the renderer's size (see mesh_renderer.h).
 glm::vec3 shape_scale(const MeshRenderer& renderer) {
@@ -56,8 +111,8 @@ bool finite(const glm::mat4& m) {
 }
 
 // Static level pieces go to `statics` for the merged batch instead of the item list.
-std::vector<DrawItem> collect(Engine& engine, const SceneView& view,
-                              std::vector<const MeshRenderer*>& statics) {
+std::vector<DrawItem> collect(Engine& engine, const SceneView& view, const GpuMeshes& shapes,
+                              ModelMeshes& models, std::vector<const MeshRenderer*>& statics) {
     std::vector<DrawItem> items;
     for (MeshRenderer* renderer : engine.find_scripts<MeshRenderer>()) {
         if (!renderer->visible()) continue;
@@ -73,6 +128,9 @@ std::vector<DrawItem> collect(Engine& engine, const SceneView& view,
         item.model =
             renderer->node().world_matrix() * glm::scale(glm::mat4(1.0f), shape_scale(*renderer));
         if (!finite(item.model)) continue;  // a node sent to infinity is not drawn
+        if (renderer->shape == MeshShape::Named) item.mesh = models.find(renderer->mesh_name);
+        if (!item.mesh) item.mesh = &shapes.mesh(renderer->shape);
+        item.bounds = transformed_sphere(item.model, item.mesh->centre, item.mesh->radius);
         const Color color = item.material ? item.material->color() : kUnpainted;
         item.see_through = color.a < 0.999f;
         item.distance = glm::length(glm::vec3(item.model[3]) - view.eye);
@@ -122,7 +180,9 @@ float finite_or(float value, float fallback) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(std::filesystem::path data_dir, bool software_rasteriser)
-    : textures_(std::move(data_dir), software_rasteriser), software_(software_rasteriser) {
+    : models_(data_dir),
+      textures_(std::move(data_dir), software_rasteriser),
+      software_(software_rasteriser) {
     std::string error;
     if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
@@ -144,7 +204,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
 
     const RenderSettings& settings = engine.active_scene().render_settings;
     std::vector<const MeshRenderer*> statics;
-    std::vector<DrawItem> items = collect(engine, view, statics);
+    std::vector<DrawItem> items = collect(engine, view, meshes_, models_, statics);
     static_batch_.update(statics);
     // Near to far: the depth test then drops what is hidden before it is shaded.
     std::stable_sort(items.begin(), items.end(),
@@ -155,6 +215,48 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     const glm::mat4 light_matrix = ShadowMap::fitted_light_matrix(
         sun.direction, glm::inverse(view_projection(view)), view.eye, ShadowMap::kShadowDistance);
     const bool shadows = view.shadows && sun.shadows && shadow_map_.ready();
+    // --- what each pass draws, every instance uploaded at once ---
+    std::vector<Instance> instances;
+    std::vector<Batch> shadow_batches;
+    if (shadows) {
+        const Frustum light_volume(light_matrix);
+        std::vector<const DrawItem*> casters;
+        for (const DrawItem& item : items) {
+            if (item.see_through || !item.renderer->cast_shadows) continue;
+            // A body more than half beamed away leaves no shadow behind it.
+            if (item.material && item.material->get_float("_DisintegrateAmount") > 0.5f) continue;
+            if (light_volume.sees_sphere(item.bounds.centre, item.bounds.radius))
+                casters.push_back(&item);
+        }
+        shadow_batches = make_batches(casters, true, instances);
+    }
+    const Frustum sight(view_projection(view));
+    // Small things wholly past the end of a linear fog would be drawn in nothing but the fog's
+    // colour: they are skipped. Big ones (the land, the hills) stay, as the horizon's outline.
+    const float fog_end = settings.fog && settings.fog_mode == FogMode::Linear
+                              ? finite_or(settings.fog_end, 1e30f)
+                              : 1e30f;
+    std::vector<const DrawItem*> opaque;
+    std::vector<const DrawItem*> see_through;
+    for (const DrawItem& item : items) {
+        if (!sight.sees_sphere(item.bounds.centre, item.bounds.radius)) continue;
+        if (item.bounds.radius < kFogCullLargest &&
+            glm::distance(item.bounds.centre, view.eye) - item.bounds.radius > fog_end)
+            continue;
+        (item.see_through ? see_through : opaque).push_back(&item);
+    }
+    // See-through surfaces blend over what is behind them: far to near, one at a time.
+    std::stable_sort(
+        see_through.begin(), see_through.end(),
+        [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+    const std::vector<Batch> opaque_batches = make_batches(opaque, false, instances);
+    std::vector<Batch> see_through_batches;
+    for (const DrawItem* item : see_through)
+        see_through_batches.push_back({item, 0, 1, item->distance});
+    instances_.upload(instances);
+    // Shapes have no vertex colours: they read this constant instead.
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -167,14 +269,12 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         glPolygonOffset(2.0f, 4.0f);
         depth_.use();
         depth_.set("u_light_matrix", light_matrix);
+        depth_.set("u_instanced", 0);
         static_batch_.draw_casters(depth_);
-        for (const DrawItem& item : items) {
-            if (item.see_through || !item.renderer->cast_shadows) continue;
-            // A body more than half beamed away leaves no shadow behind it.
-            if (item.material && item.material->get_float("_DisintegrateAmount") > 0.5f) continue;
-            if (!ShadowMap::may_shade(light_matrix, item.model)) continue;
-            depth_.set("u_model", item.model);
-            meshes_.draw(item.renderer->shape);
+        for (const Batch& batch : shadow_batches) {
+            depth_.set("u_instanced", batch.count > 1 ? 1 : 0);
+            if (batch.count == 1) depth_.set("u_model", batch.first->model);
+            instances_.draw(*batch.first->mesh, batch.instance, batch.count);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -217,17 +317,18 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
     glActiveTexture(GL_TEXTURE0);
 
-    auto draw_item = [&](const DrawItem& item) {
+    auto draw_batch = [&](const Batch& batch) {
+        const DrawItem& item = *batch.first;
         const Material* material = item.material;
-        lit_.set("u_model", item.model);
-        lit_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
         lit_.set("u_color", material ? material->color() : kUnpainted);
         const glm::vec2 tiling = material ? material->main_texture_scale() : glm::vec2(1.0f);
         const glm::vec2 offset = material ? material->main_texture_offset() : glm::vec2(0.0f);
         // Offsets grow without end on scrolling textures: only the fraction matters.
         lit_.set("u_uv_transform", glm::vec4(tiling, glm::fract(offset)));
-        glBindTexture(GL_TEXTURE_2D,
-                      material ? textures_.get(material->main_texture()) : textures_.white());
+        const std::string& texture = material && !material->main_texture().empty()
+                                         ? material->main_texture()
+                                         : item.mesh->texture;
+        glBindTexture(GL_TEXTURE_2D, texture.empty() ? textures_.white() : textures_.get(texture));
         lit_.set("u_brightness",
                  material
                      ? std::clamp(finite_or(material->get_float("_Brightness"), 0.0f), 0.0f, 4.0f)
@@ -237,18 +338,24 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
                                        0.0f, 1.0f)
                           : 0.0f);
         lit_.set("u_receive_shadows", shadows && item.renderer->receive_shadows ? 1 : 0);
-        meshes_.draw(item.renderer->shape);
+        lit_.set("u_instanced", batch.count > 1 ? 1 : 0);
+        if (batch.count == 1) {
+            lit_.set("u_model", item.model);
+            lit_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
+        }
+        instances_.draw(*item.mesh, batch.instance, batch.count);
     };
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    lit_.set("u_instanced", 0);
     static_batch_.draw(lit_, textures_, view.culling_mask, shadows);
-    for (const DrawItem& item : items) {
+    for (const Batch& batch : opaque_batches) {
         // Planes are seen from both sides.
-        if (item.see_through) continue;
-        if (item.renderer->shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
-        draw_item(item);
-        if (item.renderer->shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
+        const bool two_sided = batch.first->renderer->shape == MeshShape::Plane;
+        if (two_sided) glDisable(GL_CULL_FACE);
+        draw_batch(batch);
+        if (two_sided) glEnable(GL_CULL_FACE);
     }
 
     if (sky) {
@@ -276,18 +383,12 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         lit_.use();
     }
 
-    std::vector<const DrawItem*> see_through;
-    for (const DrawItem& item : items)
-        if (item.see_through) see_through.push_back(&item);
-    std::stable_sort(
-        see_through.begin(), see_through.end(),
-        [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (const DrawItem* item : see_through)
-        draw_item(*item);
+    for (const Batch& batch : see_through_batches)
+        draw_batch(batch);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     particles_.draw(

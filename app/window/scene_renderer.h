@@ -1,5 +1,6 @@
 // SceneRenderer: draws the scene graph for one view — the sun's shadow map, then every visible
-// MeshRenderer (opaque ones from near to far, so hidden fragments are not shaded), the sky where
+// MeshRenderer in the view's frustum (opaque ones from near to far, so hidden fragments are not
+// shaded, those sharing a mesh and a material as one instanced draw), the sky where
 // nothing covers it, then see-through ones from far to near; lit by the scene's Light (or a
 // default sun) and fogged per fragment with the active scene's RenderSettings.
 #pragma once
@@ -10,6 +11,8 @@
 #include "app/window/gl_program.h"
 #include "app/window/gpu_meshes.h"
 #include "app/window/particle_batch.h"
+#include "app/window/instance_buffer.h"
+#include "app/window/model_meshes.h"
 #include "app/window/scene_view.h"
 #include "app/window/shadow_map.h"
 #include "app/window/static_batch.h"
@@ -32,6 +35,8 @@ public:
 
 private:
     GpuMeshes meshes_;
+    ModelMeshes models_;
+    InstanceBuffer instances_;
     ShadowMap shadow_map_;
     TextureCache textures_;
     StaticBatch static_batch_;

@@ -8,6 +8,10 @@ inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;          // a model's vertex colour; white for shapes
+layout(location = 4) in mat4 a_model;          // per instance, when drawn instanced
+layout(location = 8) in mat3 a_normal_matrix;  // per instance, when drawn instanced
+uniform int u_instanced;                       // 0: one copy, placed by the uniforms below
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
@@ -18,10 +22,12 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_light_space;
 out vec3 v_object;
+out vec4 v_color;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = (u_instanced != 0 ? a_model : u_model) * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
+    v_normal = (u_instanced != 0 ? a_normal_matrix : u_normal_matrix) * a_normal;
+    v_color = a_color;
     v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
     v_light_space = u_light_matrix * world;
     v_object = a_position;
@@ -35,6 +41,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_light_space;
 in vec3 v_object;
+in vec4 v_color;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
@@ -89,7 +96,7 @@ void main() {
         grain = value_noise(v_object * 7.0) * 0.7 + value_noise(v_object * 19.0) * 0.3;
         if (grain < u_dissolve) discard;
     }
-    vec4 base = u_color * texture(u_texture, v_uv);
+    vec4 base = u_color * v_color * texture(u_texture, v_uv);
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -u_light_direction), 0.0);
@@ -121,10 +128,12 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
+layout(location = 4) in mat4 a_model;  // per instance, when drawn instanced
+uniform int u_instanced;               // 0: one copy, placed by u_model
 uniform mat4 u_model;
 uniform mat4 u_light_matrix;
 void main() {
-    gl_Position = u_light_matrix * u_model * vec4(a_position, 1.0);
+    gl_Position = u_light_matrix * (u_instanced != 0 ? a_model : u_model) * vec4(a_position, 1.0);
 }
 )";
 

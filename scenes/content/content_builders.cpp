@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "scenes/content/model_nodes.h"
 #include "scenes/content/surface_looks.h"
 
 namespace vk {
@@ -142,8 +143,45 @@ LevelNodes build_level_geometry(SceneNode& root, const LevelData& level) {
     return nodes;
 }
 
+namespace {
+
+// The car's model in place of the boxes: the body part on the body's node (which the dents
+// squash), each wheel part on its wheel's model node (which turns and steers). The parts are in
+// the car's metres, centred like the body box and on each wheel's centre.
+bool use_car_model(SceneNode& root, const Model& model) {
+    const ModelPart* body = model.find_part("body");
+    SceneNode* body_node = root.find_child("body_model");
+    if (!body || body->mesh < 0 || !body_node) return false;
+    const auto material = model_material(model);
+    auto* body_look = body_node->get_script<MeshRenderer>();
+    const glm::vec3 body_scale = body_node->local_scale();
+    body_look->shape = MeshShape::Named;
+    body_look->mesh_name = model_mesh_name(model.name, body->mesh);
+    body_look->size = 1.0f / body_scale;  // the node is scaled to the body for the dents
+    body_look->set_shared_material(material);
+    if (SceneNode* cabin = body_node->find_child("cabin_model"))
+        if (auto* look = cabin->get_script<MeshRenderer>()) look->set_enabled(false);
+    for (const char* wheel :
+         {"wheel_front_left", "wheel_front_right", "wheel_rear_left", "wheel_rear_right"}) {
+        const ModelPart* part = model.find_part(wheel);
+        SceneNode* tyre = root.find(std::string(wheel) + "/wheel_model/tyre");
+        if (!part || part->mesh < 0 || !tyre) continue;
+        tyre->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        auto* look = tyre->get_script<MeshRenderer>();
+        look->shape = MeshShape::Named;
+        look->mesh_name = model_mesh_name(model.name, part->mesh);
+        look->size = glm::vec3(1.0f);
+        look->set_shared_material(material);
+    }
+    return true;
+}
+
+}  // namespace
+
 void build_car_model(SceneNode& root, const CarData& car) {
     build_car(root, car.handling);
+    const Model* model = car.model ? car.model->get() : nullptr;
+    if (model && use_car_model(root, *model)) return;
     const glm::vec3 body = root.get_script<VehicleController>()->handling.body_size;
     if (SceneNode* model = root.find_child("body_model")) {
         auto* renderer = model->get_script<MeshRenderer>();
@@ -172,7 +210,10 @@ void build_car_model(SceneNode& root, const CarData& car) {
     }
 }
 
-void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
+namespace {
+
+// The arch without its model: two posts and a chequered banner.
+void build_finish_boxes(SceneNode& root, const EnvironmentData& environment) {
     const glm::vec3 opening = environment.finish_size;
     const float post_width = 0.6f;
     for (float side : {-1.0f, 1.0f}) {
@@ -193,6 +234,17 @@ void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
             {-(opening.x + post_width * 2.0f) * 0.5f + square * (i + 0.5f), 0.0f, 0.0f});
         add_coloured_mesh(*cell, MeshShape::Box, {square, banner_height, 0.3f},
                           i % 2 == 0 ? environment.finish_colour : kWhite);
+    }
+}
+
+}  // namespace
+
+void build_finish_marker(SceneNode& root, const EnvironmentData& environment) {
+    const glm::vec3 opening = environment.finish_size;
+    if (const Model* arch = environment.finish_arch ? environment.finish_arch->get() : nullptr) {
+        add_model_nodes(root, *arch, model_material(*arch), 0);
+    } else {
+        build_finish_boxes(root, environment);
     }
 
     SceneNode* trigger = root.create_child("finish_trigger");

@@ -23,11 +23,13 @@ struct LevelNodes {
 // are found in that order too.
 LevelNodes build_level_geometry(SceneNode& root, const LevelData& level);
 
-// A drivable car (build_car) painted in the car's colours, with a cabin (and a spoiler) for looks.
+// A drivable car (build_car) showing the car's model, or without one painted in the car's colours,
+// with a cabin (and a spoiler) for looks.
 void build_car_model(SceneNode& root, const CarData& car);
 
-// A finish arch on `root`: two posts and a chequered banner in the environment's finish colour,
-// and a child "finish_trigger" tagged "win" filling the opening, so a car on the road enters it.
+// A finish arch on `root`: the environment's arch model (or two posts and a chequered banner in
+// its finish colour), and a child "finish_trigger" tagged "win" filling the opening, so a car on
+// the road enters it.
 void build_finish_marker(SceneNode& root, const EnvironmentData& environment);
 
 }  // namespace vk

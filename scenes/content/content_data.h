@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/vehicle/car_handling.h"
 #include "race/car_upgrades.h"
 #include "scenes/content/content_problem.h"
+#include "scenes/content/model_source.h"
 
 namespace vk {
 
@@ -92,6 +94,15 @@ struct CutsceneData {
     std::vector<TimedPose> camera;  // by time, at least two
     std::vector<TimedPose> car;     // by time, at least two; the last key ends the cutscene
     Pose resume;                    // where the player's car is put back, over road
+// A model of data/models, read when first shown, shared by everything that shows it.
+using ModelPtr = std::shared_ptr<const ModelSource>;
+
+// Where an environment's prop spawner puts a copy of prop template `id` (an index into the
+// environment's prop_templates): on the land around the tracks.
+struct PropMarker {
+    int id = 0;
+    Pose pose;
+    glm::vec3 scale{1.0f};
 };
 
 struct LevelData {
@@ -114,6 +125,7 @@ struct LevelData {
 };
 
 struct EnvironmentData {
+    std::string file;  // as read, for problems found after parsing
     int number = 1;
     std::string name;
     FogMode fog_mode = FogMode::Linear;
@@ -130,6 +142,12 @@ struct EnvironmentData {
     float sun_intensity = 1.0f;
     Color finish_colour{0.9f, 0.1f, 0.1f, 1.0f};
     glm::vec3 finish_size{24.0f, 8.0f, 4.0f};  // the finish arch's opening: width, height, depth
+    std::vector<std::string> prop_templates;   // model names in data/models
+    std::vector<PropMarker> prop_markers;
+    // Filled by load_content from data/models: "finish_arch_N" (none: the arch is boxes) and one
+    // model per prop template, in the same order (none where there is no file).
+    ModelPtr finish_arch;
+    std::vector<ModelPtr> prop_models;
 };
 
 struct CarData {
@@ -142,6 +160,8 @@ struct CarData {
     Color wheel_colour{0.1f, 0.1f, 0.1f, 1.0f};
     bool spoiler = false;              // a wing on the boot, for looks
     std::vector<UpgradeRow> upgrades;  // the garage's upgrade rows, in the order shown
+    ModelPtr model;                    // data/models/car_N, by load_content; none: boxes
+    ModelPtr computer_model;           // data/models/ai_car_N: the computer cars' paint
 };
 
 inline constexpr int kLevelModes = 3;  // normal, ramp, pro
@@ -151,8 +171,9 @@ struct Content {
     std::map<int, EnvironmentData> environments;     // by number
     std::map<int, CarData> cars;                     // by number
     std::array<std::map<int, LevelData>, 4> levels;  // [mode 1..3][level number]; [0] unused
-    std::vector<ContentProblem> problems;            // every file's, in the order read
-    int files_read = 0;                              // .json files looked at, broken ones too
+    ModelPtr checkpoint_gate;                        // data/models; none: drawn as shapes
+    std::vector<ContentProblem> problems;  // every file's, in the order read
+    int files_read = 0;                    // .json files looked at, broken ones too
     // What leaves nothing to race, a line each for the player: "no playable car in data/cars",
     // "no playable level in data/levels". Empty when a race can be run.
     std::vector<std::string> missing;

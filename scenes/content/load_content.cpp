@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenes/content/content_parsers.h"
+#include "scenes/content/load_models.h"
 
 namespace vk {
 
@@ -108,6 +109,7 @@ struct Reader {
                             " is already given by another file");
                 continue;
             }
+            env->file = shown(path);
             content.environments.emplace(env->number, std::move(*env));
         }
     }
@@ -167,6 +169,7 @@ Content load_content(const std::filesystem::path& data_dir) {
     reader.cars();
     for (int mode = 1; mode <= kLevelModes; ++mode)
         reader.levels(mode, kLevelFolders[mode]);
+    load_models(content, data_dir);
     if (content.cars.empty())
         content.missing.push_back("no playable car in " + (data_dir / "cars").generic_string());
     if (content.levels[1].empty() && content.levels[2].empty() && content.levels[3].empty())

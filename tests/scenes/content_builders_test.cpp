@@ -2,6 +2,8 @@
 // tagged and layered as the level file says, and only the looks are without colliders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <glm/geometric.hpp>
 
 #include "engine/engine.h"
@@ -10,8 +12,12 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/wheel_collider.h"
+#include "race/checkpoints.h"
+#include "scenes/checkpoint_gate.h"
 #include "scenes/content/content_builders.h"
 #include "scenes/content/content_parsers.h"
+#include "scripts/make_models/model_recipes.h"
 #include "tests/scenes/content_samples.h"
 
 namespace vk {
@@ -145,6 +151,75 @@ TEST_F(ContentBuilders, CarModelIsPaintedAndItsLooksHaveNoColliders) {
     root->get_scripts_in_children<Collider>(colliders, true);
     ASSERT_EQ(colliders.size(), 1u) << "only the body's box";
     EXPECT_EQ(&colliders[0]->node(), root);
+}
+
+TEST_F(ContentBuilders, CarWithAModelShowsItsPartsOnTheBodyAndOnWheelsThatTurnAndSteer) {
+    car.model = std::make_shared<const ModelSource>(models::car_model(car));
+    SceneNode* root = engine.create_node("car");
+    build_car_model(*root, car);
+
+    SceneNode* body = root->find("body_model");
+    auto* body_look = body->get_script<MeshRenderer>();
+    EXPECT_EQ(body_look->shape, MeshShape::Named);
+    EXPECT_EQ(body_look->mesh_name, "car_1#0");
+    // The mesh is in the car's metres whatever the node's scale for the dents.
+    EXPECT_LT(glm::distance(body->local_scale() * body_look->size, glm::vec3(1.0f)), 1e-5f);
+    EXPECT_FALSE(root->find("body_model/cabin_model")->get_script<MeshRenderer>()->enabled());
+    EXPECT_EQ(root->find_child("cabin"), nullptr);
+
+    const char* wheels[4] = {"wheel_front_left", "wheel_front_right", "wheel_rear_left",
+                             "wheel_rear_right"};
+    for (int i = 0; i < 4; ++i) {
+        SceneNode* tyre = root->find(std::string(wheels[i]) + "/wheel_model/tyre");
+        auto* look = tyre->get_script<MeshRenderer>();
+        EXPECT_EQ(look->shape, MeshShape::Named);
+        EXPECT_EQ(look->mesh_name, "car_1#" + std::to_string(i + 1));
+        EXPECT_LT(glm::distance(tyre->position(), car.handling.wheels[i].position), 1e-5f);
+    }
+    // Steered right, the front wheel's nose turns to +X; spinning turns its rim about the axle.
+    auto* front_left = root->find("wheel_front_left")->get_script<WheelCollider>();
+    SceneNode* tyre = root->find("wheel_front_left/wheel_model/tyre");
+    front_left->set_steer_degrees(20.0f);
+    front_left->update_model();
+    EXPECT_GT(tyre->forward().x, 0.3f);
+    front_left->set_steer_degrees(0.0f);
+    front_left->add_spin(90.0f);
+    front_left->update_model();
+    EXPECT_LT(glm::distance(tyre->right(), glm::vec3(1, 0, 0)), 1e-4f);
+    EXPECT_GT(std::abs(tyre->forward().y), 0.99f);
+}
+
+TEST_F(ContentBuilders, CheckpointGateStandsOnTheRoadAtTheZonesEdges) {
+    const ModelPtr gate = std::make_shared<const ModelSource>(models::checkpoint_gate_model());
+    SceneNode* zone = engine.create_node("landing_checkpoint");
+    zone->set_position({0, 2, 50});  // a 4 m tall zone on a road whose top is at 0
+    zone->add_script<Collider>()->size = {20, 4, 2};
+    spawn(checkpoint_gate_template(gate), zone->position(), zone->rotation(), zone);
+    engine.run_frame();
+    SceneNode* left = zone->find("checkpoint_marker/checkpoint_gate/post_left");
+    SceneNode* right = zone->find("checkpoint_marker/checkpoint_gate/post_right");
+    SceneNode* banner = zone->find("checkpoint_marker/checkpoint_gate/banner");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_LT(glm::distance(left->position(), glm::vec3(-10.4f, 0, 50)), 1e-4f);
+    EXPECT_LT(glm::distance(right->position(), glm::vec3(10.4f, 0, 50)), 1e-4f);
+    EXPECT_GT(banner->position().y, 4.0f);  // over the zone, not through a car's roof
+    EXPECT_NEAR(banner->local_scale().x, 20.8f / 14.0f, 1e-4f);
+}
+
+TEST_F(ContentBuilders, CheckpointGateWhoseFileWillNotLoadIsThePlainGate) {
+    const ModelPtr gate = std::make_shared<const ModelSource>(
+        std::filesystem::temp_directory_path() / "no_such_gate.glb");
+    SceneNode* zone = engine.create_node("checkpoint_1");
+    zone->add_script<Collider>()->size = {14, 4, 2};
+    SceneNode* marker =
+        spawn(checkpoint_gate_template(gate), zone->position(), zone->rotation(), zone);
+    engine.run_frame();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NE(marker->get_script<point_Checked>(), nullptr);
+    ASSERT_NE(marker->find_child("banner"), nullptr);
+    EXPECT_NE(marker->find_child("banner")->get_script<MeshRenderer>(), nullptr);
 }
 
 }  // namespace

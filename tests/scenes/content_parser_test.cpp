@@ -283,6 +283,25 @@ const BrokenCase kBrokenCases[] = {
      "is missing"},
     {"fog ends before it starts", Kind::Environment,
      [] { return env_with([](json& e) { e["fog"]["end"] = -10; }); }, "fog.end", "further than"},
+    {"prop template that is a path", Kind::Environment,
+     [] { return env_with([](json& e) {
+              e["props"] = {{"templates", {"../secret"}}};
+          }); },
+     "props.templates[0]", "must be a model name"},
+    {"prop marker short of a number", Kind::Environment,
+     [] {
+         return env_with([](json& e) {
+             e["props"] = {{"templates", {"rock"}}, {"markers", {{0, 1, 2, 3, 0, 1}, {0, 1, 2}}}};
+         });
+     },
+     "props.markers[1]", "must be [id, x, y, z, yaw, scale]"},
+    {"prop marker of no size", Kind::Environment,
+     [] {
+         return env_with([](json& e) {
+             e["props"] = {{"templates", {"rock"}}, {"markers", {{0, 1, 2, 3, 0, 0}}}};
+         });
+     },
+     "props.markers[0]", "a scale above 0"},
     {"sun pointing nowhere", Kind::Environment,
      [] { return env_with([](json& e) {
               e["sun"]["direction"] = {0, 0, 0};

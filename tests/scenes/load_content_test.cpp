@@ -7,7 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 
+#include "app/check_content.h"
+#include "engine/log.h"
 #include "scenes/content/load_content.h"
 #include "tests/scenes/content_samples.h"
 
@@ -224,6 +227,54 @@ TEST_F(LoadContentTest, SaysWhenNothingIsLeftToRace) {
         const Content content = load_content(dir);
         EXPECT_EQ(content.missing, c.missing) << listed(content);
     }
+}
+
+TEST_F(LoadContentTest, ModelsAreOptionalButPropTemplatesMustBeThereAndBrokenOnesAreProblems) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    // No data/models at all: the car, the arch, the gate and the pad are drawn as shapes.
+    {
+        const Content content = load_content(dir);
+        EXPECT_TRUE(content.problems.empty()) << listed(content);
+        EXPECT_FALSE(content.cars.at(1).model);
+        EXPECT_FALSE(content.environments.at(1).finish_arch);
+        EXPECT_FALSE(content.checkpoint_gate);
+    }
+    fs::create_directories(dir / "models");
+    fs::copy_file(fs::path(VK_SOURCE_DATA_DIR) / "models" / "car_1.glb", dir / "models/car_1.glb");
+    fs::copy_file(fs::path(VK_SOURCE_DATA_DIR) / "models" / "rock.glb", dir / "models/rock.glb");
+    write("models/checkpoint_gate.glb", "glTF broken");
+    json env = test::sample_environment();
+    env["props"] = {{"templates", {"rock", "no_such_tree"}},
+                    {"markers", {{0, 30, -22, 10, 45, 1}, {5, 40, -22, 10, 0, 2}}}};
+    write("environments/env_1.json", env.dump());
+    const Content content = load_content(dir);
+    ASSERT_TRUE(content.cars.at(1).model);
+    ASSERT_NE(content.cars.at(1).model->get(), nullptr);
+    EXPECT_NE(content.cars.at(1).model->get()->find_part("wheel_rear_left"), nullptr);
+    // A broken file is met when first shown: it says so once and shows nothing.
+    Log::clear();
+    ASSERT_TRUE(content.checkpoint_gate);
+    EXPECT_EQ(content.checkpoint_gate->get(), nullptr);
+    EXPECT_EQ(content.checkpoint_gate->get(), nullptr);
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_NE(Log::lines()[0].text.find("models/checkpoint_gate.glb: is not a readable glTF"),
+              std::string::npos);
+    std::ostringstream listing;
+    EXPECT_EQ(check_content(dir, listing), 1);
+    EXPECT_NE(listing.str().find("checkpoint_gate.glb: is not a readable glTF"), std::string::npos)
+        << listing.str();
+    const EnvironmentData& loaded = content.environments.at(1);
+    ASSERT_EQ(loaded.prop_models.size(), 2u);
+    EXPECT_TRUE(loaded.prop_models[0]);
+    EXPECT_FALSE(loaded.prop_models[1]);
+    EXPECT_TRUE(
+        has_problem(content, "environments/env_1.json", "props.templates[1]", "no model file"))
+        << listed(content);
+    ASSERT_EQ(loaded.prop_markers.size(), 2u);
+    EXPECT_EQ(loaded.prop_markers[1].id, 5);  // past the templates: the spawner skips it
+    EXPECT_EQ(loaded.prop_markers[1].scale, glm::vec3(2.0f));
+    EXPECT_EQ(loaded.prop_markers[0].pose.rotation, glm::vec3(0, 45, 0));
+    EXPECT_EQ(loaded.prop_markers[0].pose.position, glm::vec3(30, -22, 10));
 }
 
 }  // namespace
