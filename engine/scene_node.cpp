@@ -246,9 +246,18 @@ void SceneNode::set_euler_angles(glm::vec3 degrees) {
     set_rotation(quat_from_euler(degrees));
 }
 
+// One change, not two: what follows the node (bodies, the world transforms kept below it) sees one
+// move.
 void SceneNode::set_position_and_rotation(glm::vec3 position, glm::quat rotation) {
-    set_position(position);
-    set_rotation(rotation);
+    if (parent_) {
+        const glm::quat parent_rotation = parent_->world().rotation;
+        local_position_ = parent_->inverse_transform_point(position);
+        local_rotation_ = glm::normalize(glm::inverse(parent_rotation) * rotation);
+    } else {
+        local_position_ = position;
+        local_rotation_ = glm::normalize(rotation);
+    }
+    touch_transform();
 }
 
 glm::vec3 SceneNode::forward() const {

@@ -38,7 +38,6 @@ void Custom_AI_Car::every_frame() {
     const float distance = glm::length(to_target);
     const float step = speed * seconds;
     const glm::vec3 moved = distance <= step ? target : position + to_target / distance * step;
-    node().set_position(moved);
 
     if (!car_looked_up_) {
         car_ = node().get_script<VehicleController>();
@@ -46,27 +45,33 @@ void Custom_AI_Car::every_frame() {
     }
     if (VehicleController* car = car_.get()) {
         car->gas_input = 1;
-        // Sliding, the car has no ground contact of its own: its wheels roll the way it went.
-        const float rolled = glm::length(moved - position);
-        for (int w = 0; w < 4; ++w)
-            if (WheelCollider* wheel = car->wheel(w); wheel && wheel->settings.radius > 0.0f)
-                wheel->add_spin(glm::degrees(rolled / wheel->settings.radius));
+        // Sliding, the car has no ground contact of its own: its wheels roll the way it went (a
+        // look only, so only where a window draws it).
+        if (engine().draws_frames()) {
+            const float rolled = glm::length(moved - position);
+            for (int w = 0; w < 4; ++w)
+                if (WheelCollider* wheel = car->wheel(w); wheel && wheel->settings.radius > 0.0f)
+                    wheel->add_spin(glm::degrees(rolled / wheel->settings.radius));
+        }
     }
 
+    const glm::quat now = node().rotation();
+    glm::quat turned = now;
     const glm::vec3 ahead = target - moved;
     if (glm::length(ahead) > 1e-6f) {
         const glm::vec3 direction = glm::normalize(ahead);
         // Looking straight up or down has no heading: keep the current one.
         if (std::abs(direction.y) < 0.9999f) {
             const glm::quat look = glm::quatLookAtLH(direction, glm::vec3(0, 1, 0));
-            const glm::quat now = node().rotation();
-            // Already facing its point (a straight): nothing to turn, nothing to write.
-            if (std::abs(glm::dot(now, look)) < 1.0f - 1e-7f) {
-                const float t = std::clamp(seconds * speed, 0.0f, 1.0f);
-                node().set_rotation(glm::slerp(now, look, t));
-            }
+            // Already facing its point (a straight): nothing to turn.
+            if (std::abs(glm::dot(now, look)) < 1.0f - 1e-7f)
+                turned = glm::slerp(now, look, std::clamp(seconds * speed, 0.0f, 1.0f));
         }
     }
+    if (turned == now)
+        node().set_position(moved);
+    else
+        node().set_position_and_rotation(moved, turned);
 
     if (glm::length(target - moved) < 1) {
         can_run = false;

@@ -94,6 +94,8 @@ struct CutsceneData {
     std::vector<TimedPose> camera;  // by time, at least two
     std::vector<TimedPose> car;     // by time, at least two; the last key ends the cutscene
     Pose resume;                    // where the player's car is put back, over road
+};
+
 // A model of data/models, read when first shown, shared by everything that shows it.
 using ModelPtr = std::shared_ptr<const ModelSource>;
 
