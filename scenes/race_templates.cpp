@@ -47,10 +47,18 @@ Template race_level_template(std::string name, int env_num,
                     }};
 }
 
+// The car gun's aim zone and rounds are after cars: meeting the road and scenery too would only
+// cost contact tests every step for a zone 70 m wide.
+void gun_meets_cars_only() {
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != layers::Car && PhysicsLayers::collide(layers::CarGun, layer))
+            PhysicsLayers::ignore_layer_collision(layers::CarGun, layer);
+}
+
 // A tracer round of the car gun: a small glowing ball that flies at its target point.
 Template car_gun_bullet_template() {
     return Template{"car_gun_bullet", [](SceneNode& root) {
-                        root.set_layer(layers::Trigger);
+                        root.set_layer(layers::CarGun);
                         auto* hit = root.add_script<Collider>();
                         hit->shape = ColliderShape::Sphere;
                         hit->radius = 0.3f;
@@ -63,6 +71,7 @@ Template car_gun_bullet_template() {
 
 // The car gun: once the race has begun it fires at a computer car inside its aim zone ahead.
 void add_car_gun(SceneNode& car) {
+    gun_meets_cars_only();
     auto* gun = car.add_script<enemy_weapon_controller>();
     gun->fire_rate = 0.2f;  // five rounds a second: a stream the player can follow
     SceneNode* muzzle = car.create_child("gun_muzzle");
@@ -70,7 +79,7 @@ void add_car_gun(SceneNode& car) {
     gun->bullet_pos.emplace_back(muzzle);
     gun->bullet_prefab = car_gun_bullet_template();
     SceneNode* zone = car.create_child("aim_zone");
-    zone->set_layer(layers::Trigger);
+    zone->set_layer(layers::CarGun);
     zone->set_local_position({0, 0, 30});
     auto* area = zone->add_script<Collider>();
     area->size = {70, 8, 60};

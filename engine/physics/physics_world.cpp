@@ -268,21 +268,31 @@ struct PairOverlaps : btCollisionWorld::ContactResultCallback {
     bool overlapping = false;
 };
 
-const btBoxShape* box_of(const btCollisionObject& object) {
+// The object's one box and where it stands: a box shape, or a body whose compound holds a single
+// box (a car). Anything else has none.
+const btBoxShape* box_of(const btCollisionObject& object, btTransform& placed) {
     const btCollisionShape* shape = object.getCollisionShape();
-    return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape)
-                                                        : nullptr;
+    placed = object.getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return static_cast<const btBoxShape*>(shape);
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1) return nullptr;
+    const btCollisionShape* child = compound->getChildShape(0);
+    if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return nullptr;
+    placed = placed * compound->getChildTransform(0);
+    return static_cast<const btBoxShape*>(child);
 }
 }  // namespace
 
 bool PhysicsWorld::Impl::sensor_overlaps(PhysicsObject& sensor, PhysicsObject& other) {
     btCollisionObject& mine = *sensor.object;
     btCollisionObject& theirs = *other.object;
-    const btBoxShape* my_box = box_of(mine);
-    const btBoxShape* their_box = box_of(theirs);
+    btTransform my_place, their_place;
+    const btBoxShape* my_box = box_of(mine, my_place);
+    const btBoxShape* their_box = box_of(theirs, their_place);
     if (my_box && their_box)
-        return boxes_overlap(mine.getWorldTransform(), my_box->getHalfExtentsWithMargin(),
-                             theirs.getWorldTransform(), their_box->getHalfExtentsWithMargin());
+        return boxes_overlap(my_place, my_box->getHalfExtentsWithMargin(), their_place,
+                             their_box->getHalfExtentsWithMargin());
     PairOverlaps pair;
     // Above 0 Bullet takes its closest-point tests; at 0 a compound's boxes look for a contact
     // manifold that a one-off query has not got, and report nothing.
