@@ -86,7 +86,7 @@ SceneNode* build_card(SceneNode* panel, int number, const GarageCar& car,
     face->locked_obj = locked;
 
     SceneNode* owned = ui_node(card, "unlocked_obj", anchor::bottom, {0, 0}, {kCardSize.x, 240});
-    ui_text(owned, "owned_text", anchor::top, {0, -30}, {kCardSize.x, 50}, "owned"_key, 30.0f,
+    ui_text(owned, "owned_text", anchor::top, {0, 0}, {kCardSize.x, 44}, "owned"_key, 30.0f,
             TextAlign::MiddleCenter, palette::good);
     auto* buttons = card->add_script<equip_weapon_buttons>();
     Button* equip = ui_button(owned, "equip_button", anchor::bottom, {0, 40}, {300, 80},
@@ -100,7 +100,7 @@ SceneNode* build_card(SceneNode* panel, int number, const GarageCar& car,
                              palette::good, &garage, "next_pressed");
     buttons->play_button = &play->node();
     if (!car.upgrades.empty())
-        ui_button(owned, "open_upgrades_button", anchor::bottom, {0, 130}, {300, 60}, "upgrade"_key,
+        ui_button(owned, "open_upgrades_button", anchor::bottom, {0, 128}, {300, 56}, "upgrade"_key,
                   palette::button, &garage, "upgrade_weapon", number);
     face->unlocked_obj = owned;
     return card;
