@@ -233,6 +233,12 @@ void PhysicsWorld::Impl::collect_contacts() {
 }
 
 namespace {
+bool meets_only_cars(int layer) {
+    for (int other = 0; other < 32; ++other)
+        if (other != layers::Car && PhysicsLayers::collide(layer, other)) return false;
+    return PhysicsLayers::collide(layer, layers::Car);
+}
+
 // What a sensor may notice: scenery, zones and sleeping kinematic bodies (shuttles: Bullet pairs
 // nothing asleep with the sleeping sensor) on layers that meet its own. Other bodies are met
 // through the ordinary trigger contacts; the sensor adds the rest.
@@ -317,7 +323,21 @@ void PhysicsWorld::Impl::collect_sensor_contacts() {
         btVector3 low, high;
         sensor.getCollisionShape()->getAabb(sensor.getWorldTransform(), low, high);
         SensorCandidates near(*object);
-        broadphase.aabbTest(low, high, near);
+        if (meets_only_cars(object->layer())) {
+            // The car gun's aim: the few bodies are quicker to look through than the broadphase
+            // under a zone 70 m wide.
+            for (RigidBody* body : bodies) {
+                PhysicsObject* other = body->object_;
+                if (!other || !sensor_may_notice(*object, other)) continue;
+                btVector3 other_low, other_high;
+                other->object->getCollisionShape()->getAabb(other->object->getWorldTransform(),
+                                                            other_low, other_high);
+                if (TestAabbAgainstAabb2(low, high, other_low, other_high))
+                    near.found.push_back(other);
+            }
+        } else {
+            broadphase.aabbTest(low, high, near);
+        }
         for (PhysicsObject* other : near.found)
             if (SceneNode* other_node = other->node.get())
                 if (sensor_overlaps(*object, *other))
