@@ -148,8 +148,8 @@ void BM_RaceFrameOverRawLevelStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameOverRawLevelStep)->Unit(benchmark::kMicrosecond);
 
-// Level 1 with `count` computer cars driven `drive`, each round a loop of its own on a wide yard
-// beside the track.
+// Level 1 with `count` computer cars driven `drive`, each round a loop of its own (straights and
+// round ends, as the levels' yards have) on a wide yard beside the track.
 Content level_1_with_computer_cars(int count, AiDrive drive) {
     Content content = load_content(VK_SOURCE_DATA_DIR);
     auto found = content.levels[1].find(1);
@@ -159,25 +159,29 @@ Content level_1_with_computer_cars(int count, AiDrive drive) {
     if (count == 0) return content;
     PieceData yard;
     yard.name = "bench_yard";
-    yard.pose.position = {-110.0f, -0.5f, 90.0f};
-    yard.size = {160.0f, 1.0f, 130.0f};
+    yard.pose.position = {-110.0f, -0.5f, 135.0f};
+    yard.size = {160.0f, 1.0f, 250.0f};
     yard.tag = std::string(kGroundTag);
     yard.layer = layers::Ground;
     level.pieces.push_back(yard);
-    constexpr float kRadius = 11.0f;
+    // Loops like the levels' yards: two straights and round ends.
+    constexpr float kRadius = 8.0f;
+    constexpr float kHalfStraight = 15.0f;
     for (int i = 0; i < count; ++i) {
         const glm::vec3 centre{-170.0f + 30.0f * static_cast<float>(i % 5), 0.0f,
-                               45.0f + 30.0f * static_cast<float>(i / 5)};
+                               45.0f + 60.0f * static_cast<float>(i / 5)};
         AiCarData car;
         car.car = 1 + i % 3;
         car.drive = drive;
         car.speed = 8.0f;
         car.start.position = centre + glm::vec3(kRadius, 1.0f, 0.0f);
-        for (int p = 1; p <= 12; ++p) {
-            const float a = 6.2831853f * static_cast<float>(p) / 12.0f;
-            car.way_points.push_back(
-                centre + glm::vec3(kRadius * std::cos(a), 0.0f, -kRadius * std::sin(a)));
-        }
+        for (const float side : {-1.0f, 1.0f})
+            for (int p = 0; p <= 5; ++p) {
+                const float a = 3.14159265f * static_cast<float>(p) / 5.0f;
+                car.way_points.push_back(centre +
+                                         glm::vec3(side * -kRadius * std::cos(a), 0.0f,
+                                                   side * (kHalfStraight + kRadius * std::sin(a))));
+            }
         car.start.rotation = {0.0f, 180.0f, 0.0f};
         level.ai_cars.push_back(car);
     }
