@@ -100,7 +100,8 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -u_light_direction), 0.0);
-    float light = mix(1.0, sunlit(), u_shadow_strength);
+    // A face turned from the sun gets none of it: no shadow to look up.
+    float light = diffuse > 0.0 ? mix(1.0, sunlit(), u_shadow_strength) : 1.0;
     // Sky above, bounce below: faces turned up read lighter, so low-poly shapes keep their form.
     vec3 ambient = u_ambient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + u_light_color * diffuse * light);
