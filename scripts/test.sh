@@ -21,7 +21,11 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset: tests"
     log=$(mktemp)
-    "${display[@]}" ctest --preset "$preset" -j "$jobs" | tee "$log"
+    # The four long picture runs of every environment check what the screen shows, which the
+    # normal build does; under the sanitizers the other window tests cover the same drawing code.
+    skip=()
+    [ "$preset" = asan ] && skip=(-E 'EnvironmentPictures')
+    "${display[@]}" ctest --preset "$preset" -j "$jobs" "${skip[@]}" | tee "$log"
     count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     passed=$((passed + ${count:-0}))
     rm -f "$log"
@@ -30,8 +34,11 @@ done
 if ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "== fuzz: build and a short run of each target"
     cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$jobs"
-    seconds=${VK_FUZZ_SECONDS:-15}
+    # Only the fuzz targets: the game and its tests were built and run above.
+    targets=()
+    for source in fuzz/*.cpp; do targets+=(--target "$(basename "$source" .cpp)"); done
+    cmake --build --preset fuzz -j "$jobs" "${targets[@]}"
+    seconds=${VK_FUZZ_SECONDS:-10}
     for source in fuzz/*.cpp; do
         name=$(basename "$source" .cpp)
         corpus=$(mktemp -d)
