@@ -10,6 +10,7 @@
 #include "app/window/frustum.h"
 #include "app/window/instance_buffer.h"
 #include "app/window/scene_shaders.h"
+#include "app/window/shape_placement.h"
 #include "app/window/sky_look.h"
 #include "app/window/static_merge.h"
 #include "engine/engine.h"
@@ -88,28 +89,6 @@ std::vector<Batch> make_batches(const std::vector<const DrawItem*>& items, bool 
     return batches;
 }
 
-// The shape's unit mesh stretched to the renderer's size (see mesh_renderer.h).
-glm::vec3 shape_scale(const MeshRenderer& renderer) {
-    const glm::vec3 size = renderer.size;
-    switch (renderer.shape) {
-        case MeshShape::Cylinder:
-            return {size.x, size.y, size.x};
-        case MeshShape::Sphere:
-            return glm::vec3(size.x);
-        case MeshShape::Plane:
-            return {size.x, 1.0f, size.z};
-        default:
-            return size;
-    }
-}
-
-bool finite(const glm::mat4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
-}
-
 // Static level pieces go to `statics` for the merged batch instead of the item list.
 std::vector<DrawItem> collect(Engine& engine, const SceneView& view, const GpuMeshes& shapes,
                               ModelMeshes& models, std::vector<const MeshRenderer*>& statics) {
@@ -127,7 +106,7 @@ std::vector<DrawItem> collect(Engine& engine, const SceneView& view, const GpuMe
         item.material = renderer->shared_material().get();
         item.model =
             renderer->node().world_matrix() * glm::scale(glm::mat4(1.0f), shape_scale(*renderer));
-        if (!finite(item.model)) continue;  // a node sent to infinity is not drawn
+        if (!finite_placement(item.model)) continue;  // a node sent to infinity is not drawn
         if (renderer->shape == MeshShape::Named) item.mesh = models.find(renderer->mesh_name);
         if (!item.mesh) item.mesh = &shapes.mesh(renderer->shape);
         item.bounds = transformed_sphere(item.model, item.mesh->centre, item.mesh->radius);

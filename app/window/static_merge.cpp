@@ -8,32 +8,13 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/window/shape_placement.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 
 namespace vk {
 
 namespace {
-
-// The unit mesh stretched to the renderer's size, as the renderer draws single pieces.
-glm::vec3 unit_scale(const MeshRenderer& renderer) {
-    const glm::vec3 size = renderer.size;
-    switch (renderer.shape) {
-        case MeshShape::Cylinder:
-            return {size.x, size.y, size.x};
-        case MeshShape::Sphere:
-            return glm::vec3(size.x);
-        default:
-            return size;
-    }
-}
-
-bool finite(const glm::mat4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
-}
 
 float clamped_brightness(const Material& material) {
     const float value = material.get_float("_Brightness");
@@ -72,8 +53,8 @@ std::vector<MergedLook> merge_static_pieces(const std::vector<const MeshRenderer
     for (const MeshRenderer* renderer : pieces) {
         if (!renderer || !mergeable(*renderer)) continue;
         const glm::mat4 model =
-            renderer->node().world_matrix() * glm::scale(glm::mat4(1.0f), unit_scale(*renderer));
-        if (!finite(model)) continue;
+            renderer->node().world_matrix() * glm::scale(glm::mat4(1.0f), shape_scale(*renderer));
+        if (!finite_placement(model)) continue;
         const Material& material = *renderer->shared_material();
 
         MergedLook* look = nullptr;
