@@ -10,6 +10,7 @@
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "scenes/content/road_builder.h"
 
 namespace vk {
 
@@ -120,8 +121,13 @@ VehicleController* find_player_car(Engine& engine) {
 
 std::vector<glm::vec3> find_course(Engine& engine) {
     std::vector<glm::vec3> course;
-    for (SceneNode* checkpoint : engine.find_all_with_tag("checkPoint"))
-        course.push_back(checkpoint->position());
+    // A track's centre line when the level has one; otherwise straight from checkpoint to
+    // checkpoint.
+    for (SceneNode* point : engine.find_all_with_tag(kCoursePointTag))
+        course.push_back(point->position());
+    if (course.empty())
+        for (SceneNode* checkpoint : engine.find_all_with_tag("checkPoint"))
+            course.push_back(checkpoint->position());
     if (SceneNode* win = engine.find_with_tag("win")) course.push_back(win->position());
     return course;
 }

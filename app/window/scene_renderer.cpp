@@ -99,6 +99,7 @@ std::vector<DrawItem> collect(Engine& engine, const SceneView& view, const GpuMe
             statics.push_back(renderer);
             continue;
         }
+        if (renderer->shape == MeshShape::Built) continue;  // drawn only in the merge
         const int layer = renderer->node().layer();
         if (layer < 0 || layer > 31 || !((view.culling_mask >> layer) & 1u)) continue;
         DrawItem item;

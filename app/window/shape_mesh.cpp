@@ -106,6 +106,7 @@ std::vector<MeshVertex> build_shape_mesh(MeshShape shape) {
     switch (shape) {
         case MeshShape::Box:
         case MeshShape::Named:
+        case MeshShape::Built:
             return box();
         case MeshShape::Wedge:
             return wedge();

@@ -39,9 +39,12 @@ const std::vector<MeshVertex>& unit_mesh(MeshShape shape) {
 
 bool mergeable(const MeshRenderer& renderer) {
     if (!renderer.static_geometry || renderer.owns_material(0)) return false;
-    if (renderer.shape != MeshShape::Box && renderer.shape != MeshShape::Wedge &&
-        renderer.shape != MeshShape::Cylinder && renderer.shape != MeshShape::Sphere)
+    if (renderer.shape == MeshShape::Built) {
+        if (!renderer.built_mesh || !renderer.built_mesh->is_valid()) return false;
+    } else if (renderer.shape != MeshShape::Box && renderer.shape != MeshShape::Wedge &&
+               renderer.shape != MeshShape::Cylinder && renderer.shape != MeshShape::Sphere) {
         return false;
+    }
     const Material* material = renderer.shared_material().get();
     if (!material || material->color().a < 0.999f) return false;
     // A dissolving piece needs its own object-space noise.
@@ -75,7 +78,7 @@ std::vector<MergedLook> merge_static_pieces(const std::vector<const MeshRenderer
         const glm::mat3 normals = glm::inverseTranspose(glm::mat3(model));
         const glm::vec2 tiling = material.main_texture_scale();
         const glm::vec2 offset = glm::fract(material.main_texture_offset());
-        for (const MeshVertex& unit : unit_mesh(renderer->shape)) {
+        auto add = [&](const MeshVertex& unit) {
             MeshVertex vertex;
             vertex.position = glm::vec3(model * glm::vec4(unit.position, 1.0f));
             vertex.normal = glm::normalize(normals * unit.normal);
@@ -84,6 +87,14 @@ std::vector<MergedLook> merge_static_pieces(const std::vector<const MeshRenderer
             look->min = glm::min(look->min, vertex.position);
             look->max = glm::max(look->max, vertex.position);
             look->vertices.push_back(vertex);
+        };
+        if (renderer->shape == MeshShape::Built) {
+            const BuiltMesh& built = *renderer->built_mesh;
+            for (uint32_t index : built.indices)
+                add({built.positions[index], built.normals[index], built.uvs[index]});
+        } else {
+            for (const MeshVertex& unit : unit_mesh(renderer->shape))
+                add(unit);
         }
         ++look->pieces;
     }

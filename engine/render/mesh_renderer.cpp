@@ -18,6 +18,8 @@ const char* mesh_shape_name(MeshShape shape) {
             return "plane";
         case MeshShape::Named:
             return "named";
+        case MeshShape::Built:
+            return "built";
     }
     return "unknown";
 }

@@ -9,6 +9,7 @@
 //   Sphere    size.x across
 //   Plane     flat in XZ, facing +Y, size.x by size.z
 //   Named     the mesh asset `mesh_name`, scaled by size
+//   Built     `built_mesh`, made by the game (a level's road); drawn only as static geometry
 //
 // Materials: shared_material() is the one given by the scene, which other renderers may share.
 // material() is this renderer's own copy, made on first use, so that flashing one car does not
@@ -21,12 +22,13 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/render/built_mesh.h"
 #include "engine/render/material.h"
 #include "engine/script.h"
 
 namespace vk {
 
-enum class MeshShape { Box, Wedge, Cylinder, Sphere, Plane, Named };
+enum class MeshShape { Box, Wedge, Cylinder, Sphere, Plane, Named, Built };
 
 const char* mesh_shape_name(MeshShape shape);
 
@@ -37,6 +39,7 @@ public:
 
     MeshShape shape = MeshShape::Box;
     std::string mesh_name;  // the asset, for MeshShape::Named
+    std::shared_ptr<const BuiltMesh> built_mesh;  // for MeshShape::Built
     glm::vec3 size{1.0f};   // local dimensions before the node's scale; see above
     bool cast_shadows = true;
     bool receive_shadows = true;

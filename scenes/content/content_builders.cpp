@@ -14,6 +14,7 @@
 #include "engine/scene_node.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "scenes/content/model_nodes.h"
+#include "scenes/content/road_builder.h"
 #include "scenes/content/surface_looks.h"
 
 namespace vk {
@@ -130,6 +131,7 @@ void build_prop(SceneNode& root, const PropData& data) {
 
 LevelNodes build_level_geometry(SceneNode& root, const LevelData& level) {
     LevelNodes nodes;
+    build_roads(root, level);
     for (const PieceData& piece : level.pieces) {
         SceneNode* node = build_piece(root, piece, level.env_num);
         if (piece.tag == "checkPoint") nodes.checkpoints.push_back(node);

@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/render/built_mesh.h"
 #include "engine/render/color.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -107,6 +108,20 @@ struct PropMarker {
     glm::vec3 scale{1.0f};
 };
 
+// A level's road laid from its track: one drawn and solid strip a segment (rails apart), in
+// level space. Its mesh is both what is drawn and the triangle collider driven on.
+enum class RoadKind { Road, Ramp, Rail };
+
+struct RoadStrip {
+    std::string name;
+    RoadKind kind = RoadKind::Road;
+    std::shared_ptr<const BuiltMesh> mesh;
+    float length = 1.0f;  // metres along the centre line, for the texture's repeats
+    float width = 1.0f;   // metres across (a rail: its height)
+    float rise = 0.0f;    // a ramp's height
+    Color colour{1.0f};
+};
+
 struct LevelData {
     std::string file;
     int mode = 1;    // 1 normal, 2 ramp, 3 pro
@@ -124,6 +139,11 @@ struct LevelData {
     std::vector<AiCarData> ai_cars;
     std::vector<PropData> props;
     std::vector<CutsceneData> cutscenes;
+    // Laid from the file's "track": the road strips, and the centre line from the start to the
+    // finish that the autopilot follows. Both empty for a level of pieces only.
+    std::vector<RoadStrip> roads;
+    std::vector<glm::vec3> course;
+    std::vector<Pose> segment_starts;  // where each track segment begins, for authors
 };
 
 struct EnvironmentData {

@@ -7,6 +7,7 @@
 #include "engine/scene_node.h"
 #include "scenes/content/content_parsers.h"
 #include "scenes/content/json_fields.h"
+#include "scenes/content/track_layout.h"
 
 namespace vk {
 
@@ -236,8 +237,10 @@ struct LevelReader {
     }
 };
 
-// Whether `point` is above the top of a Ground piece (within `height` metres of it).
+// Whether `point` is above the top of a Ground piece or the track's road (within `height` metres
+// of it).
 bool over_ground(const LevelData& level, glm::vec3 point, float height) {
+    if (over_road_strip(level, point, height)) return true;
     for (const PieceData& piece : level.pieces) {
         if (piece.tag != kGroundTag || piece.trigger) continue;
         const glm::quat turn = quat_from_euler(piece.pose.rotation);
@@ -253,12 +256,14 @@ bool over_ground(const LevelData& level, glm::vec3 point, float height) {
 // What makes a level playable at all: road under the start and the finish, and a lose zone so
 // that a fall ends.
 void check_essentials(JsonFields& fields, const LevelData& level) {
-    bool ground = false, lose = false;
+    bool ground = !level.roads.empty(), lose = false;
     for (const PieceData& piece : level.pieces) {
         ground = ground || piece.tag == kGroundTag;
         lose = lose || piece.tag == "lose";
     }
-    if (!ground) fields.problem("pieces", "the level has no piece tagged \"Ground\" to drive on");
+    if (!ground)
+        fields.problem("pieces",
+                       "the level has no piece tagged \"Ground\" and no track to drive on");
     if (!lose)
         fields.problem("pieces",
                        "the level has no \"lose\" zone: a car that falls would fall for ever");
@@ -266,6 +271,10 @@ void check_essentials(JsonFields& fields, const LevelData& level) {
         fields.problem("start.position", "is not over a \"Ground\" piece (within 5 m above it)");
     if (ground && !over_ground(level, level.finish.position, 5.0f))
         fields.problem("finish.position", "is not over a \"Ground\" piece (within 5 m above it)");
+    for (const PieceData& piece : level.pieces)
+        if (ground && piece.tag == "checkPoint" && !over_ground(level, piece.pose.position, 5.0f))
+            fields.problem(
+                "pieces", "checkpoint '" + piece.name + "' is not over road (within 5 m above it)");
     for (size_t i = 0; i < level.cutscenes.size(); ++i)
         if (ground && !over_ground(level, level.cutscenes[i].resume.position, 5.0f))
             fields.problem(indexed("cutscenes", i) + ".resume.position",
@@ -282,7 +291,7 @@ std::optional<LevelData> parse_level(std::string_view json_text, const std::stri
     const Json& json = *root;
     fields.only_known(json, "",
                       {"mode", "number", "name", "env", "par", "start", "finish", "pieces",
-                       "boosters", "ai_cars", "props", "cutscenes"});
+                       "boosters", "ai_cars", "props", "cutscenes", "track"});
     LevelData level;
     level.file = file;
     LevelReader reader{fields};
@@ -300,9 +309,16 @@ std::optional<LevelData> parse_level(std::string_view json_text, const std::stri
         if (level.par_three_stars > level.par_two_stars)
             fields.problem("par.three_stars", "must not be longer than par.two_stars");
     }
-    reader.pose_object(json, "", "start", level.start);
-    reader.pose_object(json, "", "finish", level.finish);
-    reader.list(json, "pieces", Need::Required, level.pieces,
+    // A track lays the road, the finish and (unless given) the start; pieces are then extras.
+    TrackData track;
+    const bool has_track = json.contains("track");
+    const bool track_read = has_track && read_track(json, fields, track);
+    if (!has_track || json.contains("start")) reader.pose_object(json, "", "start", level.start);
+    if (!has_track)
+        reader.pose_object(json, "", "finish", level.finish);
+    else if (json.contains("finish"))
+        fields.problem("finish", "a level with a track finishes at its \"finish\" segment");
+    reader.list(json, "pieces", has_track ? Need::Optional : Need::Required, level.pieces,
                 [&](const Json& v, const std::string& at) { return reader.piece(v, at); });
     reader.list(json, "boosters", Need::Optional, level.boosters,
                 [&](const Json& v, const std::string& at) { return reader.booster(v, at); });
@@ -312,6 +328,8 @@ std::optional<LevelData> parse_level(std::string_view json_text, const std::stri
                 [&](const Json& v, const std::string& at) { return reader.prop(v, at); });
     reader.list(json, "cutscenes", Need::Optional, level.cutscenes,
                 [&](const Json& v, const std::string& at) { return reader.cutscene(v, at); });
+    if (fields.failed()) return std::nullopt;
+    if (track_read) lay_track(track, !json.contains("start"), level, fields);
     if (fields.failed()) return std::nullopt;
     check_essentials(fields, level);
     if (fields.failed()) return std::nullopt;

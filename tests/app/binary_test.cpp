@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 using testing::ProgramRun;
 using testing::read_all;
+using testing::content_json_files;
 
 // A scratch folder per test, removed afterwards.
 class AppBinary : public ::testing::Test {
@@ -412,7 +413,9 @@ TEST_F(AppBinary, AFlowStartsInTheChosenRace) {
 TEST_F(AppBinary, CheckContentListsProblemsAndSetsTheStatus) {
     const ProgramRun clean = run({"--check-content"});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
-    EXPECT_NE(clean.out.find("content: 18 files, 0 problems\n"), std::string::npos) << clean.out;
+    const std::string files =
+        "content: " + std::to_string(content_json_files(VK_SOURCE_DATA_DIR)) + " files, ";
+    EXPECT_NE(clean.out.find(files + "0 problems\n"), std::string::npos) << clean.out;
 
     const fs::path data = folder_ / "data";
     fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
@@ -428,7 +431,7 @@ TEST_F(AppBinary, CheckContentListsProblemsAndSetsTheStatus) {
         << broken.out;
     EXPECT_NE(broken.out.find("cars/car_3.json: price: is missing\n"), std::string::npos)
         << broken.out;
-    EXPECT_NE(broken.out.find("content: 18 files, "), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find(files), std::string::npos) << broken.out;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ProgramRun;
+using testing::content_json_files;
 
 class Install : public ::testing::Test {
 protected:
@@ -64,7 +65,9 @@ TEST_F(Install, InstallsLikeADesktopGameAndPlaysFromThere) {
     const std::string game = (prefix / "bin" / "vorrakin").string();
     fs::remove(share / "vorrakin" / "levels" / "pro" / "level_03.json");
     const ProgramRun check = run(game, {"--check-content"});
-    EXPECT_NE(check.out.find("content: 17 files, 0 problems"), std::string::npos) << check.out;
+    const std::string files =
+        "content: " + std::to_string(content_json_files(VK_SOURCE_DATA_DIR) - 1) + " files, ";
+    EXPECT_NE(check.out.find(files + "0 problems"), std::string::npos) << check.out;
 
     const ProgramRun race = run(
         game, {"--headless", "--prefs", (folder_ / "p.db").string(), "--race", "1", "--autopilot"});

@@ -109,6 +109,8 @@ TEST(ContentData, LevelsHaveWhatEveryLevelNeeds) {
                 ramps += piece.shape == MeshShape::Wedge && piece.tag == "Ground";
                 if (piece.tag == "lose") lose = &piece;
             }
+            for (const RoadStrip& road : level.roads)
+                ramps += road.kind == RoadKind::Ramp;
             EXPECT_GE(checkpoints, 2) << "before and after the hard part";
             EXPECT_GE(xp, 1);
             EXPECT_GE(ramps, mode == 2 ? 3 : 1) << "the ramp list has more ramps";

@@ -117,7 +117,9 @@ TEST_P(LevelWinnable, AutopilotReachesTheFinish) {
     canvas.target = car;
 
     std::vector<glm::vec3> course = find_course(engine);
-    ASSERT_EQ(course.size(), nodes.checkpoints.size() + 1);
+    // A track's centre line, or the checkpoints in the file's order; the finish last.
+    ASSERT_EQ(course.size(),
+              (level->course.empty() ? nodes.checkpoints.size() : level->course.size()) + 1);
     auto* autopilot = engine.create_node("autopilot")->add_script<Autopilot>();
     autopilot->drive(*car, canvas, course);
 
@@ -137,7 +139,7 @@ TEST_P(LevelWinnable, AutopilotReachesTheFinish) {
                             << ", " << at.z << "), heading for point " << autopilot->next_point()
                             << " of " << course.size();
     EXPECT_EQ(autopilot->resets(), 0) << "the car ended up on its roof";
-    EXPECT_GE(autopilot->next_point(), nodes.checkpoints.size()) << "a checkpoint was missed";
+    EXPECT_GE(autopilot->next_point(), course.size() - 1) << "a part of the course was missed";
     EXPECT_GT(longest_flight, 0.8) << "every level has a jump";
     for (size_t i = 0; i < ai_cars.size(); ++i) {
         const glm::vec3 ai_at = ai_cars[i]->position();

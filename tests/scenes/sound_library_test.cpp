@@ -8,9 +8,9 @@
 #include <fstream>
 #include <set>
 
+#include "engine/log.h"
 #include "scenes/content/sound_library.h"
 #include "scenes/content/wav_header.h"
-#include "engine/log.h"
 #include "scripts/make_sounds/sound_recipes.h"
 
 namespace vk {

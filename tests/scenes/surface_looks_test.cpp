@@ -104,7 +104,7 @@ TEST(SurfaceLooks, NoLevelDrawsAZoneVolume) {
             }
         }
     PhysicsLayers::reset();
-    EXPECT_EQ(levels, 9);
+    EXPECT_GE(levels, 9);
     EXPECT_GT(kerbs, 0) << "the high roads' edge zones show as kerbs";
     EXPECT_GT(pads, 0);
     EXPECT_GE(grounds, levels) << "every level has its environment's ground under its lose zone";

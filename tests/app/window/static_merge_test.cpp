@@ -50,14 +50,18 @@ TEST(StaticMerge, EveryPieceOfALevelIsInOneLookWithAllItsTriangles) {
                 vertices += look.vertices.size();
             }
             for (const MeshRenderer* renderer : statics)
-                expected_vertices += build_shape_mesh(renderer->shape).size();
+                expected_vertices += renderer->shape == MeshShape::Built
+                                         ? renderer->built_mesh->indices.size()
+                                         : build_shape_mesh(renderer->shape).size();
             EXPECT_EQ(pieces, int(statics.size())) << level.file;
             EXPECT_EQ(vertices, expected_vertices) << level.file;
             EXPECT_LT(looks.size(), statics.size()) << level.file << ": nothing was shared";
 
             // Each piece's centre lies inside the bounds of the look with its texture and colour.
             for (const MeshRenderer* renderer : statics) {
-                const glm::vec3 centre = renderer->node().position();
+                glm::vec3 centre = renderer->node().position();
+                if (renderer->shape == MeshShape::Built)  // a road strip: its first vertex
+                    centre = renderer->node().transform_point(renderer->built_mesh->positions[0]);
                 bool inside = false;
                 for (const MergedLook& look : looks) {
                     const Material& material = *renderer->shared_material();
