@@ -1,6 +1,7 @@
 #include "app/check_content.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 #include "scenes/content/load_content.h"
@@ -34,8 +35,30 @@ void check_model_triangles(const std::filesystem::path& data_dir, Content& conte
 
 }  // namespace
 
-int check_content(const std::filesystem::path& data_dir, std::ostream& out) {
+void print_track(const LevelData& level, std::ostream& out) {
+    char line[160];
+    auto pose = [&](const char* what, const Pose& at) {
+        std::snprintf(line, sizeof line, "%s: [%.2f, %.2f, %.2f] yaw %.1f\n", what, at.position.x,
+                      at.position.y, at.position.z, at.rotation.y);
+        out << line;
+    };
+    out << level.file << ": " << level.name << '\n';
+    pose("start", level.start);
+    for (size_t i = 0; i < level.segment_starts.size(); ++i)
+        pose(("segment " + std::to_string(i)).c_str(), level.segment_starts[i]);
+    pose("finish", level.finish);
+    out << "course: " << level.course.size() << " points\n";
+}
+
+int check_content(const std::filesystem::path& data_dir, std::ostream& out,
+                  std::optional<std::pair<int, int>> show_level) {
     Content content = load_content(data_dir);
+    if (show_level) {
+        if (const LevelData* level = content.level(show_level->first, show_level->second))
+            print_track(*level, out);
+        else
+            out << "no such level loaded\n";
+    }
     check_model_triangles(data_dir, content);
     for (const ContentProblem& problem : content.problems)
         out << problem.message() << '\n';

@@ -77,7 +77,11 @@ std::string scene_list(const Engine& engine) {
 
 int GameApp::run() {
     // A check of the content files runs no scene and touches no progress.
-    if (options_.check_content) return check_content(options_.data_dir, out_);
+    if (options_.check_content) {
+        std::optional<std::pair<int, int>> show;
+        if (options_.race_level) show = std::pair{options_.race_mode, *options_.race_level};
+        return check_content(options_.data_dir, out_, show);
+    }
     // A race nobody watches runs flat out in whole 1/60 s frames.
     if (options_.race_level && (options_.headless || !display_available()))
         options_.fixed_step = true;
