@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "scenes/all_scenes.h"
+#include "scenes/content/content_parsers.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "state/game_data.h"
@@ -39,9 +43,9 @@ struct BenchRace {
         engine.services().prefs = &prefs;
         register_race_scenes(engine, data_race_content());
     }
-    void load(int level) {
+    void load(int level, int mode = 1) {
         GameManager::level_no = level;
-        game_data::get_Instance()->mode_is = 1;
+        game_data::get_Instance()->mode_is = mode;
         engine.load_scene("2");
         engine.run_frame();
         engine.run_frame();
@@ -61,6 +65,41 @@ void BM_RaceSceneLoad(benchmark::State& state) {
         race.load(1);
 }
 BENCHMARK(BM_RaceSceneLoad)->Unit(benchmark::kMillisecond);
+
+// The biggest level of data/ (the most road triangles and pieces): its file read, checked and
+// laid out, then its race scene built and woken, as a player choosing it waits for.
+void BM_LargestLevelLoad(benchmark::State& state) {
+    const Content content = load_content(VK_SOURCE_DATA_DIR);
+    const LevelData* largest = nullptr;
+    size_t largest_size = 0;
+    for (int mode = 1; mode <= kLevelModes; ++mode)
+        for (const auto& [number, level] : content.levels[mode]) {
+            size_t size = level.pieces.size() * 12 + level.props.size() * 12;
+            for (const RoadStrip& road : level.roads)
+                size += road.mesh->triangle_count();
+            if (size > largest_size) {
+                largest_size = size;
+                largest = &level;
+            }
+        }
+    if (!largest) {
+        state.SkipWithError("no level loaded");
+        return;
+    }
+    std::ifstream file(largest->file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    BenchRace race;
+    for (auto _ : state) {
+        std::vector<ContentProblem> problems;
+        benchmark::DoNotOptimize(parse_level(text, largest->file, problems));
+        race.load(largest->number, largest->mode);
+    }
+    state.SetLabel(std::filesystem::path(largest->file).parent_path().filename().string() + "/" +
+                   std::filesystem::path(largest->file).filename().string());
+    state.counters["triangles"] = static_cast<double>(largest_size);
+}
+BENCHMARK(BM_LargestLevelLoad)->Unit(benchmark::kMillisecond);
 
 constexpr int64_t kFramesPerRace = 1500;  // a fresh race before this one ends
 
