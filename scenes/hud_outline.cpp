@@ -18,6 +18,12 @@ bool on_a_button(const SceneNode& node, const SceneNode& hud) {
     return false;
 }
 
+// Dark ink is meant for a bright backing of its own (a badge): a dark rim would only blur it.
+bool dark_ink(const Text& text) {
+    const glm::vec4 c = text.color;
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.35f;
+}
+
 }  // namespace
 
 void outline_hud_texts(SceneNode* hud) {
@@ -25,7 +31,7 @@ void outline_hud_texts(SceneNode* hud) {
     std::vector<Text*> texts;
     hud->get_scripts_in_children<Text>(texts, true);
     for (Text* text : texts)
-        if (!on_a_button(text->node(), *hud)) text->outline = kRim;
+        if (!on_a_button(text->node(), *hud) && !dark_ink(*text)) text->outline = kRim;
 }
 
 }  // namespace vk

@@ -48,7 +48,7 @@ TEST_F(RaceHudTest, TheSpeedometerShowsWholeKilometresAnHour) {
 }
 
 // Over snow or a bright sky the loose texts keep a dark rim; captions on buttons have their
-// button behind them.
+// button behind them, and the dark ink of a badge its gold.
 TEST_F(RaceHudTest, LooseHudTextsHaveARim) {
     load_race(1);
     auto rim_of = [&](const char* name) {
@@ -59,6 +59,17 @@ TEST_F(RaceHudTest, LooseHudTextsHaveARim) {
     start_race();
     for (const char* name : {"timerText", "level_label", "coins_value", "speed_value"})
         EXPECT_GT(rim_of(name), 0.5f) << name;
+    std::vector<Text*> texts;
+    const Scene& scene = engine.active_scene();
+    for (size_t i = 0; i < scene.root_count(); ++i)
+        scene.root(i)->get_scripts_in_children<Text>(texts, true);
+    int badges = 0;
+    for (Text* text : texts)
+        if (text->node().name() == "new_best_text") {
+            ++badges;
+            EXPECT_EQ(text->outline.a, 0.0f) << "the badge's dark ink on its gold";
+        }
+    EXPECT_EQ(badges, 1);
 }
 
 }  // namespace
