@@ -38,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const vk::PieceData& piece : level->pieces)
                 check(finite(piece.pose.position) && piece.size.x > 0 && piece.size.y > 0 &&
                       piece.size.z > 0 && piece.layer >= 0 && piece.layer <= 31);
+            // A laid track's road is whole: every mesh usable, every point finite.
+            for (const vk::RoadStrip& road : level->roads) {
+                check(road.mesh && road.mesh->is_valid());
+                for (const glm::vec3& p : road.mesh->positions)
+                    check(finite(p));
+            }
+            for (const glm::vec3& p : level->course)
+                check(finite(p));
         }
     }
     {

@@ -26,8 +26,9 @@ constexpr float kRunOff = 40.0f;        // road past the finish, to stop on
 constexpr float kLoseMargin = 120.0f;   // the lose zone reaches this far past the road
 constexpr float kLoseBelow = 20.0f;     // its top, under the lowest road
 constexpr float kMaxLevelSpan = 4900.0f;
-constexpr float kBoosterLeg = 25.0f;  // metres of ride between the pad's path points
-constexpr float kStartIn = 6.0f;      // metres along the road to the default start
+constexpr float kMaxTrackLength = 12000.0f;  // metres of centre line
+constexpr float kBoosterLeg = 25.0f;         // metres of ride between the pad's path points
+constexpr float kStartIn = 6.0f;             // metres along the road to the default start
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 glm::vec3 forward_of(float yaw) {
@@ -218,6 +219,19 @@ public:
     }
 
     void lay(bool place_start) {
+        // A file may ask for any length; the meshes grow with it, so the length is capped first.
+        float length = 0.0f;
+        for (const TrackSegment& segment : track_.segments)
+            length += segment.type == SegmentType::Bend
+                          ? glm::radians(std::abs(segment.angle)) * segment.radius
+                          : segment.length;
+        if (length > kMaxTrackLength) {
+            fields_.problem("track.segments",
+                            "the track is " + std::to_string(static_cast<int>(length)) +
+                                " m long: at most " +
+                                std::to_string(static_cast<int>(kMaxTrackLength)) + " m");
+            return;
+        }
         const Pose start_pose{at_ + forward_of(yaw_) * kStartIn + kUp, {0.0f, yaw_, 0.0f}};
         for (size_t i = 0; i < track_.segments.size(); ++i) {
             if (finished_) {

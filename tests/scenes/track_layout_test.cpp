@@ -190,6 +190,12 @@ const BrokenTrack kBrokenTracks[] = {
          l["start"] = {{"position", {80, 1, 0}}};
      },
      "start.position", "not over"},
+    {"a track far too long for one level",
+     [](json& l) {
+         for (int i = 0; i < 8; ++i)
+             segments(l).insert(segments(l).begin(), json{{"type", "straight"}, {"length", 2000}});
+     },
+     "track.segments", "at most 12000 m"},
     {"road zone of a wrong kind", [](json& l) { segments(l)[8]["tag"] = "win"; },
      "track.segments[8].tag", "not a road zone"},
 };
