@@ -23,8 +23,11 @@ for preset in default asan; do
     log=$(mktemp)
     # The four long picture runs of every environment check what the screen shows, which the
     # normal build does; under the sanitizers the other window tests cover the same drawing code.
+    # Likewise every level is raced in the normal build, and under the sanitizers the first four
+    # of each list (both ways a level is written) stand for the rest.
     skip=()
-    [ "$preset" = asan ] && skip=(-E 'EnvironmentPictures')
+    [ "$preset" = asan ] &&
+        skip=(-E 'EnvironmentPictures|/(normal|ramp|pro)_([5-9]|1[0-9]|2[0-7])(_car_[0-9]+)? ')
     "${display[@]}" ctest --preset "$preset" -j "$jobs" "${skip[@]}" | tee "$log"
     count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     passed=$((passed + ${count:-0}))
