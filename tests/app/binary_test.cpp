@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "platform/sqlite_pref_store.h"
+#include "scenes/content/load_content.h"
 #include "tests/app/program_run.h"
 
 namespace vk {
@@ -410,9 +411,12 @@ TEST_F(AppBinary, AFlowStartsInTheChosenRace) {
 
 // --check-content on the game's own data, and on a folder with a broken level in it.
 TEST_F(AppBinary, CheckContentListsProblemsAndSetsTheStatus) {
+    // As many files as the game's data holds, however many cars and levels that is.
+    const std::string files =
+        "content: " + std::to_string(load_content(VK_SOURCE_DATA_DIR).files_read) + " files, ";
     const ProgramRun clean = run({"--check-content"});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
-    EXPECT_NE(clean.out.find("content: 18 files, 0 problems\n"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find(files + "0 problems\n"), std::string::npos) << clean.out;
 
     const fs::path data = folder_ / "data";
     fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
@@ -428,7 +432,7 @@ TEST_F(AppBinary, CheckContentListsProblemsAndSetsTheStatus) {
         << broken.out;
     EXPECT_NE(broken.out.find("cars/car_3.json: price: is missing\n"), std::string::npos)
         << broken.out;
-    EXPECT_NE(broken.out.find("content: 18 files, "), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find(files), std::string::npos) << broken.out;
 }
 
 }  // namespace
