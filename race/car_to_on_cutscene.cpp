@@ -25,6 +25,10 @@ SceneNode* CarToOnCutscene::shown_car() const {
     return entry(CutsceneCar, game_data::get_Instance()->ist_weapon_no());
 }
 
+bool CarToOnCutscene::has_copy(int car) const {
+    return entry(CutsceneCar, car) != nullptr;
+}
+
 void CarToOnCutscene::on_activate() {
     const int car = game_data::get_Instance()->ist_weapon_no();
     for (const Ref<SceneNode>& model : CutsceneCar)

@@ -21,6 +21,7 @@ public:
     std::vector<Ref<SceneNode>> DriverParent;       // by car number
     std::vector<Ref<SceneNode>> CutsceneCar;        // the car models, by car number
 
+    bool has_copy(int car) const;  // a model of car `car` to show
     void on_activate() override;
     void PlayDoorOpen();
     void PlayVocal() {}

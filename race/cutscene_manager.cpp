@@ -1,6 +1,7 @@
 #include "race/cutscene_manager.h"
 
 #include "engine/scene_node.h"
+#include "race/car_to_on_cutscene.h"
 #include "state/game_data.h"
 
 namespace vk {
@@ -13,7 +14,10 @@ const HandlerTable& CutsceneManager::handler_table() {
 
 void CutsceneManager::before_first_frame() {
     const int car = game_data::get_Instance()->ist_weapon_no();
-    if (car < 1 || car > kLastCutsceneCar) {
+    // A cutscene that shows no car plays for any car.
+    const CarToOnCutscene* copies =
+        CutsceneObject ? CutsceneObject->get_script_in_children<CarToOnCutscene>(true) : nullptr;
+    if (car < 1 || (copies && !copies->has_copy(car))) {
         node().set_active(false);
         return;
     }

@@ -77,18 +77,18 @@ void build_car_copies(SceneNode& car_root, const std::map<int, CarData>& cars) {
     shown->Driver = driver;
     shown->CarParticle = flame;
 
-    const size_t count = CutsceneManager::kLastCutsceneCar + 1;
+    // A copy of every car that loaded, so whichever the player drives flies the jump.
+    const size_t count = cars.empty() ? 1 : static_cast<size_t>(cars.rbegin()->first) + 1;
     shown->CutsceneCar.assign(count, Ref<SceneNode>());
     shown->DriverParent.assign(count, Ref<SceneNode>());
     shown->CarParticleParent.assign(count, Ref<SceneNode>());
-    for (int number = 1; number <= CutsceneManager::kLastCutsceneCar; ++number) {
-        auto found = cars.find(number);
-        if (found == cars.end()) continue;
+    for (const auto& [number, car] : cars) {
+        if (number < 1) continue;
         SceneNode* model = car_root.create_child("cutscene_car_" + std::to_string(number));
         model->set_active(false);
-        build_car_model(*model, found->second);
+        build_car_model(*model, car);
         strip_to_looks(*model);
-        const glm::vec3 body = found->second.handling.body_size;
+        const glm::vec3 body = car.handling.body_size;
         SceneNode* seat = model->create_child("driver_seat");
         seat->set_local_position({-0.35f, body.y * 0.5f + 0.55f, -body.z * 0.05f});
         SceneNode* exhaust = model->create_child("exhaust");

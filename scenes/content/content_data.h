@@ -132,8 +132,8 @@ struct LevelData {
     // (0) makes every win worth three.
     float par_three_stars = 0.0f;
     float par_two_stars = 0.0f;
-    Pose start;       // where the player's car is put
-    Pose finish;      // where the race puts the finish marker
+    Pose start;   // where the player's car is put
+    Pose finish;  // where the race puts the finish marker
     std::vector<PieceData> pieces;
     std::vector<BoosterData> boosters;
     std::vector<AiCarData> ai_cars;
@@ -188,14 +188,17 @@ struct CarData {
 
 inline constexpr int kLevelModes = 3;  // normal, ramp, pro
 inline constexpr int kLevelsPerMode = 27;
+// The garage keeps a card and each cutscene a copy for every number up to the last car's, so
+// car numbers stay small.
+inline constexpr int kMaxCarNumber = 99;
 
 struct Content {
     std::map<int, EnvironmentData> environments;     // by number
     std::map<int, CarData> cars;                     // by number
     std::array<std::map<int, LevelData>, 4> levels;  // [mode 1..3][level number]; [0] unused
     ModelPtr checkpoint_gate;                        // data/models; none: drawn as shapes
-    std::vector<ContentProblem> problems;  // every file's, in the order read
-    int files_read = 0;                    // .json files looked at, broken ones too
+    std::vector<ContentProblem> problems;            // every file's, in the order read
+    int files_read = 0;                              // .json files looked at, broken ones too
     // What leaves nothing to race, a line each for the player: "no playable car in data/cars",
     // "no playable level in data/levels". Empty when a race can be run.
     std::vector<std::string> missing;

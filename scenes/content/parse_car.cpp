@@ -59,7 +59,7 @@ std::optional<CarData> parse_car(std::string_view json_text, const std::string& 
     fields.only_known(json, "",
                       {"number", "name", "price", "handling", "colours", "spoiler", "upgrades"});
     CarData car;
-    fields.read(json, "", "number", Need::Required, car.number, 1, 1000000);
+    fields.read(json, "", "number", Need::Required, car.number, 1, kMaxCarNumber);
     fields.read(json, "", "name", Need::Required, car.name, 128);
     fields.read(json, "", "price", Need::Required, car.price, 0, 100000000);
     fields.read(json, "", "spoiler", Need::Optional, car.spoiler);

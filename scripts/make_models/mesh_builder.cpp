@@ -60,6 +60,24 @@ void MeshBuilder::box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour) {
     tapered_box(centre, size, 1.0f, 1.0f, colour, colour);
 }
 
+void MeshBuilder::bar(glm::vec3 from, glm::vec3 to, float thickness, glm::vec4 colour) {
+    const glm::vec3 along = to - from;
+    if (glm::length(along) < 1e-6f) return;
+    const glm::vec3 d = glm::normalize(along);
+    const glm::vec3 up = std::abs(d.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 s = glm::normalize(glm::cross(d, up)) * (thickness * 0.5f);
+    const glm::vec3 t = glm::normalize(glm::cross(s, d)) * (thickness * 0.5f);
+    const glm::vec3 inside = (from + to) * 0.5f;
+    const glm::vec3 ring[4] = {s + t, -s + t, -s - t, s - t};
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        face({from + ring[i], from + ring[j], to + ring[j], to + ring[i]}, inside, colour);
+    }
+    face({from + ring[0], from + ring[1], from + ring[2], from + ring[3]}, inside,
+         shade(colour, 0.8f));
+    face({to + ring[0], to + ring[1], to + ring[2], to + ring[3]}, inside, shade(colour, 0.8f));
+}
+
 void MeshBuilder::tapered_box(glm::vec3 c, glm::vec3 size, float top_x, float top_z,
                               glm::vec4 sides, glm::vec4 top) {
     const glm::vec3 h = size * 0.5f;

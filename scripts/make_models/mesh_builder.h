@@ -21,6 +21,8 @@ public:
     void face(std::vector<glm::vec3> corners, glm::vec3 inside, glm::vec4 colour);
     // An axis-aligned box.
     void box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour);
+    // A square rod from one point to another, any slant: roll cages, bull bars, pipes.
+    void bar(glm::vec3 from, glm::vec3 to, float thickness, glm::vec4 colour);
     // A box whose top is `top_scale` of its bottom (x and z): cabins, posts, roofs.
     void tapered_box(glm::vec3 centre, glm::vec3 size, float top_scale_x, float top_scale_z,
                      glm::vec4 sides, glm::vec4 top);

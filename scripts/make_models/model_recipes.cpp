@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scenes/content/computer_car_look.h"
+#include "scripts/make_models/car_bodies.h"
 #include "scripts/make_models/mesh_builder.h"
 
 namespace vk::models {
@@ -13,10 +14,6 @@ namespace {
 
 glm::vec4 colour_of(Color c) {
     return {c.r, c.g, c.b, 1.0f};
-}
-
-glm::vec4 mix(glm::vec4 a, glm::vec4 b, float t) {
-    return a + (b - a) * t;
 }
 
 // Adds a part with the builder's mesh (none when it is empty) under `parent` (-1: a root).
@@ -52,86 +49,6 @@ Model single(const std::string& name, MeshBuilder mesh) {
     model.name = name;
     add_part(model, name, glm::vec3(0.0f), std::move(mesh));
     return model;
-}
-
-// --- cars ---
-
-MeshBuilder car_body(const CarData& car) {
-    const glm::vec3 size = car.handling.body_size;
-    const float w = size.x, h = size.y, l = size.z;
-    const glm::vec4 paint = colour_of(car.body_colour);
-    const glm::vec4 glass = mix(rgb(78, 106, 138), colour_of(car.cabin_colour), 0.25f);
-    const glm::vec4 trim = rgb(34, 34, 40);
-    MeshBuilder mesh;
-    // The hull, seen from the side: a low tail, a flat deck and a nose that drops to the bumper.
-    // It is tucked in at the sides so the wheels stand out under their arches.
-    const float half = w * 0.5f - 0.14f;
-    mesh.extrude_x({{0, -h * 0.5f, -l * 0.5f + 0.12f},
-                    {0, -h * 0.5f + h * 0.3f, -l * 0.5f},
-                    {0, h * 0.5f, -l * 0.5f + 0.06f},
-                    {0, h * 0.5f, l * 0.5f - l * 0.16f},
-                    {0, h * 0.5f - h * 0.3f, l * 0.5f},
-                    {0, -h * 0.5f + h * 0.12f, l * 0.5f - 0.04f},
-                    {0, -h * 0.5f, l * 0.5f - 0.18f}},
-                   -half, half, paint);
-    // Cabin: glass all round under a roof in the cabin colour.
-    const float cabin_h = std::clamp(h * 0.8f, 0.42f, 0.62f);
-    mesh.tapered_box({0, h * 0.5f + cabin_h * 0.5f, -l * 0.08f}, {w * 0.8f, cabin_h, l * 0.44f},
-                     0.82f, 0.66f, glass, colour_of(car.cabin_colour));
-    // Arches over the wheels.
-    for (const WheelSettings& wheel : car.handling.wheels) {
-        const float top = wheel.position.y + wheel.radius;
-        const float side = wheel.position.x < 0 ? -1.0f : 1.0f;
-        mesh.tapered_box({side * (w * 0.5f - 0.1f), top + 0.05f, wheel.position.z},
-                         {0.36f, 0.14f, wheel.radius * 2.5f}, 1.0f, 0.7f, paint, paint);
-    }
-    // Lights, bumpers and a grille.
-    for (float side : {-1.0f, 1.0f}) {
-        mesh.box({side * (half - 0.25f), -h * 0.12f, l * 0.5f - 0.03f}, {0.34f, 0.12f, 0.08f},
-                 rgb(255, 246, 206));
-        mesh.box({side * (half - 0.22f), h * 0.3f, -l * 0.5f + 0.05f}, {0.36f, 0.1f, 0.08f},
-                 rgb(226, 28, 30));
-    }
-    mesh.box({0, -h * 0.12f, l * 0.5f - 0.02f}, {half * 0.9f, 0.1f, 0.06f}, trim);
-    mesh.box({0, -h * 0.5f + 0.07f, l * 0.5f - 0.12f}, {w - 0.2f, 0.12f, 0.16f}, trim);
-    mesh.box({0, -h * 0.5f + 0.07f, -l * 0.5f + 0.1f}, {w - 0.2f, 0.12f, 0.16f}, trim);
-    if (car.spoiler) {
-        const glm::vec4 wing = colour_of(car.cabin_colour);
-        const float y = h * 0.5f + 0.28f;
-        mesh.box({0, y, -l * 0.5f + 0.28f}, {w * 0.92f, 0.06f, 0.38f}, wing);
-        for (float side : {-1.0f, 1.0f})
-            mesh.box({side * w * 0.3f, h * 0.5f + 0.13f, -l * 0.5f + 0.3f}, {0.06f, 0.26f, 0.12f},
-                     wing);
-    }
-    return mesh;
-}
-
-// A tyre with its rim on the outer side (-X for the left wheels).
-MeshBuilder car_wheel(const WheelSettings& wheel, Color tyre_colour) {
-    const glm::vec4 tyre = colour_of(tyre_colour);
-    const bool light_tyre = tyre.r + tyre.g + tyre.b > 1.2f;
-    const glm::vec4 rim = light_tyre ? rgb(58, 58, 64) : rgb(200, 202, 210);
-    const float outer = wheel.position.x < 0 ? -1.0f : 1.0f;
-    const float r = wheel.radius, width = 0.3f;
-    MeshBuilder mesh;
-    mesh.cylinder_x({0, 0, 0}, r, width, 12, tyre, shade(tyre, 0.8f));
-    mesh.cylinder_x({outer * (width * 0.5f + 0.01f), 0, 0}, r * 0.64f, 0.03f, 10, rim, rim);
-    // Spokes make the turning read.
-    for (int i = 0; i < 3; ++i) {
-        MeshBuilder spoke;
-        const float a = 3.14159265f * i / 3.0f;
-        const glm::vec3 along{0.0f, std::sin(a), std::cos(a)};
-        const glm::vec3 across{0.0f, std::cos(a), -std::sin(a)};
-        const glm::vec3 c{outer * (width * 0.5f + 0.03f), 0, 0};
-        const glm::vec3 x{outer * 0.012f, 0, 0};
-        const float reach = r * 0.6f, thick = r * 0.09f;
-        mesh.face({c - along * reach - across * thick + x, c + along * reach - across * thick + x,
-                   c + along * reach + across * thick + x, c - along * reach + across * thick + x},
-                  c - x * 3.0f, shade(rim, 0.6f));
-    }
-    mesh.cylinder_x({outer * (width * 0.5f + 0.04f), 0, 0}, r * 0.16f, 0.03f, 6, shade(rim, 0.5f),
-                    shade(rim, 0.5f));
-    return mesh;
 }
 
 // --- track pieces ---

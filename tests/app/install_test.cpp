@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "scenes/content/load_content.h"
 #include "tests/app/program_run.h"
 
 namespace vk {
@@ -17,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ProgramRun;
-using testing::content_json_files;
 
 class Install : public ::testing::Test {
 protected:
@@ -65,9 +65,10 @@ TEST_F(Install, InstallsLikeADesktopGameAndPlaysFromThere) {
     const std::string game = (prefix / "bin" / "vorrakin").string();
     fs::remove(share / "vorrakin" / "levels" / "pro" / "level_03.json");
     const ProgramRun check = run(game, {"--check-content"});
-    const std::string files =
-        "content: " + std::to_string(content_json_files(VK_SOURCE_DATA_DIR) - 1) + " files, ";
-    EXPECT_NE(check.out.find(files + "0 problems"), std::string::npos) << check.out;
+    const int files = load_content(VK_SOURCE_DATA_DIR).files_read - 1;
+    EXPECT_NE(check.out.find("content: " + std::to_string(files) + " files, 0 problems"),
+              std::string::npos)
+        << check.out;
 
     const ProgramRun race = run(
         game, {"--headless", "--prefs", (folder_ / "p.db").string(), "--race", "1", "--autopilot"});

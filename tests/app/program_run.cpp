@@ -63,17 +63,3 @@ ProgramRun run_program(const std::vector<std::string>& args, const ProgramSetup&
 
 }  // namespace vk::testing
 
-namespace vk::testing {
-
-int content_json_files(const std::filesystem::path& data) {
-    int files = 0;
-    for (const char* folder : {"levels", "cars", "environments"}) {
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(data / folder, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            files += it->path().extension() == ".json";
-    }
-    return files;
-}
-
-}  // namespace vk::testing

@@ -26,7 +26,4 @@ ProgramRun run_program(const std::vector<std::string>& args, const ProgramSetup&
 
 std::string read_all(const std::filesystem::path& path);
 
-// The .json files --check-content reads in a data folder: levels, cars and environments.
-int content_json_files(const std::filesystem::path& data);
-
 }  // namespace vk::testing

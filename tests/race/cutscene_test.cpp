@@ -1,5 +1,5 @@
-// Cutscenes: a zone shows its cutscene only for cars 1 to 5; the player's car driving in is
-// switched off while the copy of the chosen car and the camera fly their keys, and at the end a
+// Cutscenes: a zone shows its cutscene for every car it has a copy of; the player's car driving in
+// is switched off while the copy of the chosen car and the camera fly their keys, and at the end a
 // fresh car beams in at the resume point and the race goes on to its finish. The cutscene car
 // shows the chosen car's model with the driver and the effect in it.
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ CutsceneData jump_cutscene() {
 
 std::map<int, CarData> cutscene_cars() {
     std::map<int, CarData> cars;
-    for (int number = 1; number <= 5; ++number) {
+    for (int number = 1; number <= 8; ++number) {
         CarData car;
         car.number = number;
         car.name = "car " + std::to_string(number);
@@ -58,9 +58,9 @@ struct CutsceneTest : RaceFixture {
                              road.build(root);
                              build_cutscene(root, jump_cutscene(), cutscene_cars());
                          }};
-        // Cars up to 7, all drivable: the cutscenes have models of 1 to 5 only.
+        // Cars up to 8, all drivable and all with a copy in the cutscene.
         const Template car = content.players[1];
-        content.players.assign(8, car);
+        content.players.assign(9, car);
         content.players[0] = {};
     }
 
@@ -103,7 +103,8 @@ TEST_F(CutsceneTest, TheCarDrivingInIsSwitchedOffWhileTheCopyFliesAndAFreshCarBe
     EXPECT_EQ(cameras[0]->node().name(), "cutscene_camera");
     // The chosen car's model is the one shown, with the driver and the flame in it.
     EXPECT_TRUE(shown("cutscene_car_3"));
-    for (const char* other : {"cutscene_car_1", "cutscene_car_2", "cutscene_car_4"})
+    for (const char* other :
+         {"cutscene_car_1", "cutscene_car_2", "cutscene_car_4", "cutscene_car_8"})
         EXPECT_FALSE(shown(other)) << other;
     SceneNode* driver = engine.find_by_name("Driver");
     ASSERT_NE(driver, nullptr);
@@ -138,20 +139,27 @@ TEST_F(CutsceneTest, TheCarDrivingInIsSwitchedOffWhileTheCopyFliesAndAFreshCarBe
     EXPECT_TRUE(gui()->game_status) << "the race goes on to a win after the cutscene";
 }
 
-TEST_F(CutsceneTest, ZonesSwitchThemselvesOffForCarsWithoutACutsceneModel) {
+TEST_F(CutsceneTest, ZonesPlayForEveryCarAndSwitchThemselvesOffForACarNumberNoCarHas) {
     struct Case {
         int car;
         bool plays;
     };
-    for (const Case c : {Case{1, true}, Case{5, true}, Case{6, false}, Case{7, false}}) {
+    // A stored 9 races the lowest car, but the cutscene has no copy of "car 9" to show.
+    for (const Case c : {Case{1, true}, Case{5, true}, Case{6, true}, Case{7, true}, Case{8, true},
+                         Case{9, false}}) {
         SCOPED_TRACE("car " + std::to_string(c.car));
         race_with_car(c.car);
         EXPECT_EQ(shown("jump"), c.plays);  // the zone itself
         SceneNode* car = engine.find_with_tag("car");
         drive_until_cutscene_or_past(kZoneZ + 5, 10);
         EXPECT_EQ(shown("jump_cutscene"), c.plays);
+        if (c.plays) {
+            EXPECT_TRUE(shown(("cutscene_car_" + std::to_string(c.car)).c_str()));
+        }
         EXPECT_EQ(car->active_self(), !c.plays);
-        if (!c.plays) EXPECT_FALSE(car->get_script<CarStatus>()->_Once);
+        if (!c.plays) {
+            EXPECT_FALSE(car->get_script<CarStatus>()->_Once);
+        }
     }
 }
 

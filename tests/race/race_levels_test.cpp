@@ -114,11 +114,11 @@ TEST_F(RaceFixture, ThePlayersGunWrecksAComputerCarThatComesIntoItsAim) {
     EXPECT_NE(engine.find_by_name("ai_car_wreck"), nullptr);
 }
 
-// The first level's shuttles: they circle their yard from the level's first frame, on their
+// The third level's shuttles: they circle their yard from the level's first frame, on their
 // wheels' height rather than in the ground, never pushed off their line; the gun wrecks them too.
 TEST_F(RaceFixture, ShuttlesCircleTheirYardAndFallToTheGun) {
     content = race_content_from(data_content());
-    load_race(1, 1);
+    load_race(3, 1);
     std::vector<SceneNode*> cars = engine.find_all_with_tag("AI_Car");
     ASSERT_EQ(cars.size(), 2u);
     const glm::vec3 start = cars[0]->position();

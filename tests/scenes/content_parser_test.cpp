@@ -313,6 +313,8 @@ const BrokenCase kBrokenCases[] = {
     // Cars.
     {"car number 0", Kind::Car, [] { return car_with([](json& c) { c["number"] = 0; }); }, "number",
      "from 1"},
+    {"car number past the garage's", Kind::Car,
+     [] { return car_with([](json& c) { c["number"] = 1000000; }); }, "number", "from 1 to 99"},
     {"negative price", Kind::Car, [] { return car_with([](json& c) { c["price"] = -5; }); },
      "price", "from 0"},
     {"mass out of range", Kind::Car,
