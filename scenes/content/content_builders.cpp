@@ -1,6 +1,7 @@
 #include "scenes/content/content_builders.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -93,7 +94,10 @@ SceneNode* build_booster(SceneNode& root, const BoosterData& data) {
     return node;
 }
 
-void build_prop(SceneNode& root, const PropData& data) {
+// One material a model across a level's props: every cone of it draws in one go.
+using PropMaterials = std::map<const Model*, std::shared_ptr<Material>>;
+
+void build_prop(SceneNode& root, const PropData& data, PropMaterials& materials) {
     SceneNode* node = root.create_child(data.name);
     node->set_layer(layers::Prop);
     place(*node, data.pose);
@@ -124,6 +128,15 @@ void build_prop(SceneNode& root, const PropData& data) {
         body->mass = data.mass;
         body->start_asleep = true;  // levels stand their props on the road
     }
+    if (const Model* model = data.model ? data.model->get() : nullptr) {
+        std::shared_ptr<Material>& material = materials[model];
+        if (!material) material = model_material(*model);
+        SceneNode* look = node->create_child("look");
+        look->set_layer(layers::Prop);
+        look->set_local_scale(data.size);
+        add_model_nodes(*look, *model, material, layers::Prop);
+        return;
+    }
     add_coloured_mesh(*node, data.shape, data.size, data.colour);
 }
 
@@ -140,8 +153,9 @@ LevelNodes build_level_geometry(SceneNode& root, const LevelData& level) {
     nodes.win_position = empty_node(root, "Level_Win_Position", level.finish);
     for (const BoosterData& booster : level.boosters)
         nodes.boosters.push_back(build_booster(root, booster));
+    PropMaterials prop_materials;
     for (const PropData& prop : level.props)
-        build_prop(root, prop);
+        build_prop(root, prop, prop_materials);
     return nodes;
 }
 

@@ -70,6 +70,9 @@ struct AiCarData {
     float speed = 5.0f;  // a shuttle's metres a second
 };
 
+// A model of data/models, read when first shown, shared by everything that shows it.
+using ModelPtr = std::shared_ptr<const ModelSource>;
+
 // Loose scenery: cones, crates, barrels. Mass 0 stands still; above 0 it can be knocked over.
 struct PropData {
     std::string name;
@@ -78,6 +81,10 @@ struct PropData {
     glm::vec3 size{1.0f};
     Color colour{1.0f};
     float mass = 0.0f;
+    // A model of data/models drawn in place of the shape (one metre across, scaled to `size`);
+    // the collider is still the shape. The model is found by load_content.
+    std::string model_name;
+    ModelPtr model;
 };
 
 // One key of a cutscene's path: where a thing is this many seconds in.
@@ -96,9 +103,6 @@ struct CutsceneData {
     std::vector<TimedPose> car;     // by time, at least two; the last key ends the cutscene
     Pose resume;                    // where the player's car is put back, over road
 };
-
-// A model of data/models, read when first shown, shared by everything that shows it.
-using ModelPtr = std::shared_ptr<const ModelSource>;
 
 // Where an environment's prop spawner puts a copy of prop template `id` (an index into the
 // environment's prop_templates): on the land around the tracks.

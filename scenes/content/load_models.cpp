@@ -55,6 +55,14 @@ void load_models(Content& content, const std::filesystem::path& data_dir) {
                           "props.templates[" + std::to_string(i) + "]"));
     }
     content.checkpoint_gate = shelf.get("checkpoint_gate");
+    for (auto& list : content.levels)
+        for (auto& [number, level] : list)
+            for (size_t i = 0; i < level.props.size(); ++i) {
+                PropData& prop = level.props[i];
+                if (!prop.model_name.empty())
+                    prop.model = shelf.get(prop.model_name, true, level.file,
+                                           "props[" + std::to_string(i) + "].model");
+            }
 }
 
 }  // namespace vk

@@ -161,9 +161,11 @@ struct LevelReader {
             fields.problem(at, "must be an object");
             return std::nullopt;
         }
-        fields.only_known(value, at,
-                          {"name", "shape", "position", "rotation", "size", "colour", "mass"});
+        fields.only_known(
+            value, at,
+            {"name", "shape", "position", "rotation", "size", "colour", "mass", "model"});
         PropData prop;
+        fields.read(value, at, "model", Need::Optional, prop.model_name, kMaxNameLength);
         fields.read(value, at, "name", Need::Required, prop.name, kMaxNameLength);
         std::string shape;
         if (fields.read(value, at, "shape", Need::Required, shape, kMaxNameLength)) {

@@ -143,6 +143,43 @@ MeshBuilder mesa() {
     return mesh;
 }
 
+// Loose props a level stands on its road: one metre across, centred like the shape they stand in
+// for (the level scales them to its size), so the collider and the look agree.
+MeshBuilder traffic_cone() {
+    const glm::vec4 orange = rgb(250, 112, 22);
+    MeshBuilder mesh;
+    mesh.box({0, -0.47f, 0}, {1.0f, 0.06f, 1.0f}, shade(orange, 0.8f));
+    mesh.cone_y({0, -0.44f, 0}, 0.42f, 0.3f, 0.32f, 8, orange);
+    mesh.cone_y({0, -0.12f, 0}, 0.3f, 0.2f, 0.22f, 8, rgb(240, 240, 236));
+    mesh.cone_y({0, 0.1f, 0}, 0.2f, 0.06f, 0.4f, 8, orange);
+    return mesh;
+}
+
+MeshBuilder crate() {
+    const glm::vec4 boards = rgb(184, 136, 78);
+    const glm::vec4 frame = rgb(126, 86, 46);
+    MeshBuilder mesh;
+    mesh.box({0, 0, 0}, {0.9f, 0.9f, 0.9f}, boards);
+    // The frame's edges stand proud of the boards on every side.
+    for (float a : {-0.45f, 0.45f})
+        for (float b : {-0.45f, 0.45f}) {
+            mesh.box({a, 0, b}, {0.1f, 1.0f, 0.1f}, frame);
+            mesh.box({0, a, b}, {1.0f, 0.1f, 0.1f}, frame);
+            mesh.box({a, b, 0}, {0.1f, 0.1f, 1.0f}, frame);
+        }
+    return mesh;
+}
+
+MeshBuilder oil_barrel() {
+    const glm::vec4 blue = rgb(40, 96, 168);
+    MeshBuilder mesh;
+    mesh.cone_y({0, -0.5f, 0}, 0.5f, 0.5f, 1.0f, 12, blue);
+    for (float y : {-0.2f, 0.15f})
+        mesh.cone_y({0, y, 0}, 0.52f, 0.52f, 0.06f, 12, shade(blue, 0.75f));
+    mesh.cone_y({0, 0.5f, 0}, 0.46f, 0.46f, 0.02f, 12, rgb(200, 204, 210));
+    return mesh;
+}
+
 struct PropRecipe {
     const char* name;
     MeshBuilder (*make)();
@@ -164,6 +201,9 @@ const PropRecipe kProps[] = {
     {"snowy_pine", [] { return pine(rgb(40, 96, 72), rgb(96, 70, 50), rgb(240, 246, 252), 7.5f); }},
     {"snow_rock", [] { return boulder(rgb(196, 206, 220), 9u); }},
     {"chalet", [] { return house(rgb(150, 98, 62), rgb(236, 242, 248), rgb(70, 46, 30), false); }},
+    {"traffic_cone", traffic_cone},
+    {"crate", crate},
+    {"oil_barrel", oil_barrel},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include <glm/geometric.hpp>
 
@@ -112,6 +113,43 @@ TEST_F(ContentBuilders, LevelPiecesAreNodesAsTheFileSays) {
     ASSERT_NE(cone->get_script<RigidBody>(), nullptr);
     EXPECT_FLOAT_EQ(cone->get_script<RigidBody>()->mass, 3.0f);
     EXPECT_EQ(cone->get_script<Collider>()->shape, ColliderShape::Convex);
+}
+
+// A prop with a model shows the model scaled to its size, every copy on one material, and keeps
+// its shape's collider; without one (or when its file will not load) it is the plain shape.
+TEST_F(ContentBuilders, PropModelsReplaceTheShapeButNotTheCollider) {
+    auto cone = std::make_shared<const ModelSource>(
+        [] {
+            Model model;
+            model.name = "traffic_cone";
+            model.meshes.push_back({});
+            model.parts.push_back({.name = "traffic_cone", .mesh = 0});
+            model.roots.push_back(0);
+            return model;
+        }());
+    level.props.push_back(level.props[0]);
+    level.props[0].model = cone;
+    level.props[1].model = cone;
+    level.props[1].name = "cone_2";
+    SceneNode* root = engine.create_node("level");
+    build_level_geometry(*root, level);
+
+    const MeshRenderer* looks[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SceneNode* prop = root->find_child(level.props[i].name);
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(prop->get_script<MeshRenderer>(), nullptr) << "no shape under the model";
+        ASSERT_NE(prop->get_script<Collider>(), nullptr);
+        EXPECT_EQ(prop->get_script<Collider>()->shape, ColliderShape::Convex);
+        SceneNode* look = prop->find_child("look");
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->local_scale(), level.props[i].size);
+        looks[i] = look->get_script_in_children<MeshRenderer>();
+        ASSERT_NE(looks[i], nullptr);
+        EXPECT_EQ(looks[i]->shape, MeshShape::Named);
+        EXPECT_EQ(looks[i]->node().layer(), layers::Prop);
+    }
+    EXPECT_EQ(looks[0]->shared_material(), looks[1]->shared_material());
 }
 
 TEST_F(ContentBuilders, FinishMarkerHasAWinTriggerAcrossTheRoad) {

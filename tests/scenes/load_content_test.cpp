@@ -105,6 +105,7 @@ TEST_F(LoadContentTest, ChecksAcrossFiles) {
     level["mode"] = 3;
     level["number"] = 4;
     level["ai_cars"][0]["car"] = 9;
+    level["props"][0]["model"] = "no_such_cone";
     write("levels/pro/level_04.json", level.dump());
 
     const Content content = load_content(dir);
@@ -120,7 +121,9 @@ TEST_F(LoadContentTest, ChecksAcrossFiles) {
         << listed(content);
     EXPECT_TRUE(has_problem(content, "pro/level_04.json", "ai_cars[0].car", "car 9 is not loaded"))
         << listed(content);
-    EXPECT_EQ(content.problems.size(), 6u) << listed(content);
+    EXPECT_TRUE(has_problem(content, "pro/level_04.json", "props[0].model", "no model file"))
+        << listed(content);
+    EXPECT_EQ(content.problems.size(), 7u) << listed(content);
     EXPECT_NE(content.level(1, 1), nullptr) << "the first file with a number keeps it";
     EXPECT_EQ(content.level(2, 2), nullptr);
     EXPECT_EQ(content.level(1, 2), nullptr);
