@@ -365,9 +365,14 @@ TEST_F(AppBinary, TheRaceDemoPlaysToItsOutcome) {
     EXPECT_EQ(demo.out.find("eulerAngles"), std::string::npos) << demo.out;
 }
 
-// A level number the list does not have plays another level, and the output says which.
+// A level number the list does not have plays another level, and the output says which: the
+// game's data with its ninth normal level taken out.
 TEST_F(AppBinary, RaceSaysWhichLevelWasPlayedInstead) {
-    ProgramRun race = run({"--headless", "--prefs", prefs(), "--race", "9", "--autopilot"});
+    const fs::path data = folder_ / "data";
+    fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    fs::remove(data / "levels" / "normal" / "level_09.json");
+    ProgramRun race = run({"--headless", "--prefs", prefs(), "--data", data.string(), "--race",
+                           "9", "--autopilot"});
     EXPECT_EQ(race.status, 0) << race.err;
     const std::string says = "race: level 9 is not in the normal list; level ";
     const size_t note = race.out.find(says);
