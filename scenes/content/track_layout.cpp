@@ -300,6 +300,19 @@ private:
         const std::string at = segment_at(index);
         const std::string name = std::to_string(index);
         level_.segment_starts.push_back({at_, {0.0f, yaw_, 0.0f}});
+        lay_segment(index, at, name, s);
+        // The land and the environment's props lie 22 m under y = 0: a road below 0 would run
+        // into them.
+        if (at_.y < -0.01f && !below_land_noted_) {
+            below_land_noted_ = true;
+            fields_.problem(at, "takes the road down to y = " +
+                                    std::to_string(static_cast<int>(std::floor(at_.y))) +
+                                    ": keep it at or above 0");
+        }
+    }
+
+    void lay_segment(size_t index, const std::string& at, const std::string& name,
+                     const TrackSegment& s) {
         switch (s.type) {
             case SegmentType::Straight:
                 straight("road_" + name, s.length, width_, rails_for(s));
@@ -586,6 +599,7 @@ private:
     float last_course_distance_ = 0.0f;
     bool after_gap_ = true;  // the first strip's start shows its end face
     bool finished_ = false;
+    bool below_land_noted_ = false;
     std::vector<StripPlan> strips_;
     std::vector<LinePoint> line_;
     std::vector<BoosterAsk> boosters_;

@@ -196,6 +196,8 @@ const BrokenTrack kBrokenTracks[] = {
              segments(l).insert(segments(l).begin(), json{{"type", "straight"}, {"length", 2000}});
      },
      "track.segments", "at most 12000 m"},
+    {"road under the land", [](json& l) { segments(l)[2]["rise"] = -6; }, "track.segments[2]",
+     "keep it at or above 0"},
     {"road zone of a wrong kind", [](json& l) { segments(l)[8]["tag"] = "win"; },
      "track.segments[8].tag", "not a road zone"},
 };
