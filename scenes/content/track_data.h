@@ -36,7 +36,8 @@ struct TrackSegment {
     float width = 0.0f;   // width: the road's new width
     std::string tag;      // zone: time1, time2 or XP
     float ride = 75.0f;   // booster: metres of track ahead the pad carries the car along
-    float end = 150.0f;   // booster: metres ahead of the pad where normal driving comes back
+    float end = -1.0f;    // booster: metres ahead of the pad where normal driving comes back;
+                          // below 0: just past the ride
     float lift = 2.0f;    // booster: metres above the road the carried car rides
     float leg_seconds = 0.7f;
     int rails = -1;  // -1: the track's setting; 0 none; 1 both sides

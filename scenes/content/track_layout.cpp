@@ -27,8 +27,10 @@ constexpr float kLoseMargin = 120.0f;   // the lose zone reaches this far past t
 constexpr float kLoseBelow = 20.0f;     // its top, under the lowest road
 constexpr float kMaxLevelSpan = 4900.0f;
 constexpr float kMaxTrackLength = 12000.0f;  // metres of centre line
-constexpr float kBoosterLeg = 25.0f;         // metres of ride between the pad's path points
-constexpr float kStartIn = 6.0f;             // metres along the road to the default start
+constexpr float kBoosterLeg = 25.0f;
+constexpr float kHandBackAfterRide =
+    15.0f;                        // metres         // metres of ride between the pad's path points
+constexpr float kStartIn = 6.0f;  // metres along the road to the default start
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 glm::vec3 forward_of(float yaw) {
@@ -477,7 +479,10 @@ private:
 
     void booster(const BoosterAsk& ask) {
         const std::string at = segment_at(ask.segment);
-        const TrackSegment& s = ask.data;
+        TrackSegment s = ask.data;
+        // Steering comes back soon after the ride: a far hand-back at full throttle and no
+        // steering can pin the car on a rail.
+        if (s.end < 0.0f) s.end = s.ride + kHandBackAfterRide;
         if (s.end <= s.ride) {
             fields_.problem(JsonFields::field_name(at, "end"),
                             "must lie beyond the ride (more than " +

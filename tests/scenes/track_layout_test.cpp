@@ -104,6 +104,13 @@ TEST(TrackLayout, SegmentsLandWhereTheGeometrySays) {
     EXPECT_NEAR(booster.path.back().position.y, 6.0f + 2.0f, 0.05f);
     EXPECT_NEAR(booster.path.back().position.x, 30.0f + 40.0f + 30.0f, 0.05f);
     EXPECT_TRUE(over_road_strip(*level, booster.end.position, 2.0f));
+
+    // Without an end of its own, steering comes back 15 m past the ride.
+    json no_end = sample_track_level();
+    no_end["track"]["segments"][6].erase("end");
+    const auto handed_back = parse(no_end, problems);
+    ASSERT_TRUE(handed_back);
+    EXPECT_NEAR(handed_back->boosters[0].end.position.x, 70.0f + 30.0f + 15.0f, 0.05f);
 }
 
 TEST(TrackLayout, RoadIsSolidUnderTheCentreLineAndMergesIntoOneDraw) {
