@@ -101,7 +101,9 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
     }
     const double start_time = engine.time().game_time;
     double next_report = start_time + kReportSeconds;
-    for (;;) {
+    int64_t frames = 0;
+    for (;; ++frames) {
+        if (options.frames && frames >= *options.frames) break;  // --frames: stop there
         if (engine.time().game_time >= next_report) {
             next_report += kReportSeconds;
             if (VehicleController* car = find_player_car(engine)) {
@@ -125,8 +127,11 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
     InGameGUI* gui = race_gui(engine);
     if (!gui || !gui->is_game_ended) {
         err << "vorrakin: level " << played_level(engine) << " of the "
-            << list_name(options.race_mode) << " list did not end within "
-            << static_cast<int>(kRaceLimitSeconds) << " s of game time\n";
+            << list_name(options.race_mode) << " list did not end within ";
+        if (options.frames && frames >= *options.frames)
+            err << *options.frames << " frames\n";
+        else
+            err << static_cast<int>(kRaceLimitSeconds) << " s of game time\n";
         return 1;
     }
     frontend.run_frame(engine);  // the result panel on screen

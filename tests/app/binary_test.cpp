@@ -371,8 +371,8 @@ TEST_F(AppBinary, RaceSaysWhichLevelWasPlayedInstead) {
     const fs::path data = folder_ / "data";
     fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
     fs::remove(data / "levels" / "normal" / "level_09.json");
-    ProgramRun race = run({"--headless", "--prefs", prefs(), "--data", data.string(), "--race",
-                           "9", "--autopilot"});
+    ProgramRun race = run(
+        {"--headless", "--prefs", prefs(), "--data", data.string(), "--race", "9", "--autopilot"});
     EXPECT_EQ(race.status, 0) << race.err;
     const std::string says = "race: level 9 is not in the normal list; level ";
     const size_t note = race.out.find(says);
@@ -389,6 +389,17 @@ TEST_F(AppBinary, RaceSaysWhichLevelWasPlayedInstead) {
         EXPECT_EQ(refused.status, 2) << level;
         EXPECT_NE(refused.err.find("--race"), std::string::npos) << refused.err;
     }
+}
+
+// --frames cuts a race short: it stops there, undecided, and says so.
+TEST_F(AppBinary, RaceStopsAfterTheFramesAsked) {
+    const ProgramRun race =
+        run({"--headless", "--prefs", prefs(), "--race", "1", "--autopilot", "--frames", "30"});
+    EXPECT_EQ(race.status, 1);
+    EXPECT_NE(race.err.find("level 1 of the normal list did not end within 30 frames"),
+              std::string::npos)
+        << race.err;
+    EXPECT_EQ(race.out.find(" won after "), std::string::npos) << race.out;
 }
 
 // No DISPLAY and no WAYLAND_DISPLAY: one line says so, and the race runs headless, unpaced.
