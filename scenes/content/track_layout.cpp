@@ -94,6 +94,13 @@ std::string segment_at(size_t index) {
 
 // --- meshes -------------------------------------------------------------------------------------
 
+void reserve(BuiltMesh& mesh, size_t vertices, size_t indices) {
+    mesh.positions.reserve(vertices);
+    mesh.normals.reserve(vertices);
+    mesh.uvs.reserve(vertices);
+    mesh.indices.reserve(indices);
+}
+
 void push_vertex(BuiltMesh& mesh, glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
     mesh.positions.push_back(position);
     mesh.normals.push_back(normal);
@@ -142,6 +149,7 @@ std::shared_ptr<BuiltMesh> slab_mesh(const StripPlan& plan) {
     auto mesh = std::make_shared<BuiltMesh>();
     const std::vector<Section>& s = plan.sections;
     const size_t n = s.size();
+    reserve(*mesh, n * 8 + 8, n * 24 + 12);  // four bands and two caps
     const float length = std::max(s.back().along, 0.01f);
     std::vector<glm::vec3> left(n), right(n), left_low(n), right_low(n);
     std::vector<glm::vec3> top(n), out_left(n), out_right(n), below(n);
@@ -183,6 +191,7 @@ std::shared_ptr<BuiltMesh> rail_mesh(const StripPlan& plan) {
     auto mesh = std::make_shared<BuiltMesh>();
     const std::vector<Section>& s = plan.sections;
     const size_t n = s.size();
+    reserve(*mesh, n * 12, n * 36);  // three bands a side
     const float length = std::max(s.back().along, 0.01f);
     for (float side : {-1.0f, 1.0f}) {
         std::vector<glm::vec3> foot(n), crest_in(n), crest_out(n), bottom_out(n);
