@@ -76,7 +76,7 @@ void BM_LargestLevelLoad(benchmark::State& state) {
         for (const auto& [number, level] : content.levels[mode]) {
             size_t size = level.pieces.size() * 12 + level.props.size() * 12;
             for (const RoadStrip& road : level.roads)
-                size += road.mesh->triangle_count();
+                size += road.sections.size() * 8;  // about a slab's triangles a section
             if (size > largest_size) {
                 largest_size = size;
                 largest = &level;

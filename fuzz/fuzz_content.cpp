@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "scenes/content/content_parsers.h"
+#include "scenes/content/road_mesh.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       piece.size.z > 0 && piece.layer >= 0 && piece.layer <= 31);
             // A laid track's road is whole: every mesh usable, every point finite.
             for (const vk::RoadStrip& road : level->roads) {
-                check(road.mesh && road.mesh->is_valid());
-                for (const glm::vec3& p : road.mesh->positions)
+                const auto mesh = vk::road_strip_mesh(road);
+                check(mesh && mesh->is_valid());
+                for (const glm::vec3& p : mesh->positions)
                     check(finite(p));
             }
             for (const glm::vec3& p : level->course)

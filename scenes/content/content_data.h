@@ -11,7 +11,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/render/built_mesh.h"
 #include "engine/render/color.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -19,6 +18,7 @@
 #include "race/car_upgrades.h"
 #include "scenes/content/content_problem.h"
 #include "scenes/content/model_source.h"
+#include "scenes/content/road_section.h"
 
 namespace vk {
 
@@ -112,14 +112,17 @@ struct PropMarker {
     glm::vec3 scale{1.0f};
 };
 
-// A level's road laid from its track: one drawn and solid strip a segment (rails apart), in
-// level space. Its mesh is both what is drawn and the triangle collider driven on.
+// A level's road laid from its track: one drawn and solid strip a segment (its rails a strip of
+// their own), in level space, as the cross-sections it runs through. The race makes its mesh
+// (road_mesh.h), which is both what is drawn and the triangle collider driven on.
 enum class RoadKind { Road, Ramp, Rail };
 
 struct RoadStrip {
     std::string name;
     RoadKind kind = RoadKind::Road;
-    std::shared_ptr<const BuiltMesh> mesh;
+    std::vector<RoadSection> sections;  // at least two
+    bool open_start = false;  // the slab's end faces show: a gap or the track's end lies there
+    bool open_end = false;
     float length = 1.0f;  // metres along the centre line, for the texture's repeats
     float width = 1.0f;   // metres across (a rail: its height)
     float rise = 0.0f;    // a ramp's height

@@ -1,10 +1,12 @@
 #include "scenes/content/load_content.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "scenes/content/content_parsers.h"
@@ -130,10 +132,42 @@ struct Reader {
     }
 
     void levels(int mode, const char* folder) {
+        // Laying a track is the costly part of a level; the files are laid side by side, then
+        // taken in name order as if read one by one.
+        struct Parsed {
+            fs::path path;
+            std::optional<std::string> body;
+            std::optional<LevelData> level;
+            std::vector<ContentProblem> problems;
+        };
+        std::vector<Parsed> files;
         for (const fs::path& path : json_files(data_dir / "levels" / folder)) {
-            const auto body = text(path);
-            if (!body) continue;
-            auto level = parse_level(*body, shown(path), content.problems);
+            Parsed parsed;
+            parsed.path = path;
+            parsed.body = text(path);
+            files.push_back(std::move(parsed));
+        }
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < files.size(); i = next++)
+                if (files[i].body)
+                    files[i].level =
+                        parse_level(*files[i].body, shown(files[i].path), files[i].problems);
+        };
+        const size_t helpers =
+            std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < helpers && i + 1 < files.size(); ++i)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& thread : threads)
+            thread.join();
+
+        for (Parsed& file : files) {
+            const fs::path& path = file.path;
+            content.problems.insert(content.problems.end(), file.problems.begin(),
+                                    file.problems.end());
+            std::optional<LevelData>& level = file.level;
             if (!level) continue;
             const size_t before = content.problems.size();
             if (level->mode != mode)

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
+#include "scenes/content/road_mesh.h"
 #include "scenes/content/surface_looks.h"
 
 namespace vk {
@@ -36,18 +37,19 @@ PieceData look_piece(const RoadStrip& strip) {
 }
 
 void build_strip(SceneNode& root, const RoadStrip& strip, int env_num) {
-    if (!strip.mesh || !strip.mesh->is_valid()) return;
+    const std::shared_ptr<const BuiltMesh> mesh = road_strip_mesh(strip);
+    if (!mesh || !mesh->is_valid()) return;
     const bool rail = strip.kind == RoadKind::Rail;
     SceneNode* node = root.create_child(strip.name);
     node->set_tag(std::string(rail ? kWallTag : kGroundTag));
     node->set_layer(rail ? layers::Default : layers::Ground);
     auto* collider = node->add_script<Collider>();
     collider->shape = ColliderShape::Mesh;
-    collider->points = strip.mesh->positions;
-    collider->triangles.assign(strip.mesh->indices.begin(), strip.mesh->indices.end());
+    collider->points = mesh->positions;
+    collider->triangles.assign(mesh->indices.begin(), mesh->indices.end());
     MeshRenderer* renderer =
         add_coloured_mesh(*node, MeshShape::Built, glm::vec3(1.0f), strip.colour);
-    renderer->built_mesh = strip.mesh;
+    renderer->built_mesh = mesh;
     dress_piece(*renderer, look_piece(strip), env_num);
 }
 

@@ -9,14 +9,12 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/physics/physics_layers.h"
+#include "scenes/content/road_mesh.h"
 
 namespace vk {
 
 namespace {
 
-constexpr float kThickness = 1.0f;      // the road slab, seen from below on a jump
-constexpr float kRailHeight = 0.9f;     // above the road's edge
-constexpr float kRailWidth = 0.5f;      // outwards from the edge
 constexpr float kStraightStep = 10.0f;  // metres between cross-sections of a straight
 constexpr float kSlopeStep = 4.0f;
 constexpr float kBendStepMetres = 5.0f;
@@ -27,44 +25,15 @@ constexpr float kLoseMargin = 120.0f;   // the lose zone reaches this far past t
 constexpr float kLoseBelow = 20.0f;     // its top, under the lowest road
 constexpr float kMaxLevelSpan = 4900.0f;
 constexpr float kMaxTrackLength = 12000.0f;  // metres of centre line
-constexpr float kBoosterLeg = 25.0f;
-constexpr float kHandBackAfterRide =
-    15.0f;                        // metres         // metres of ride between the pad's path points
-constexpr float kStartIn = 6.0f;  // metres along the road to the default start
+constexpr float kBoosterLeg = 25.0f;         // metres of ride between the pad's path points
+constexpr float kHandBackAfterRide = 15.0f;  // metres past the ride, by default
+constexpr float kStartIn = 6.0f;             // metres along the road to the default start
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-
-glm::vec3 forward_of(float yaw) {
-    const float r = glm::radians(yaw);
-    return {std::sin(r), 0.0f, std::cos(r)};
-}
-
-glm::vec3 right_of(float yaw) {
-    const float r = glm::radians(yaw);
-    return {std::cos(r), 0.0f, -std::sin(r)};
-}
-
-// One cross-section of the road: its centre at the surface, heading, lean and width.
-struct Section {
-    glm::vec3 centre{0.0f};
-    float yaw = 0.0f;
-    float bank = 0.0f;  // degrees; positive raises the right edge
-    float width = 14.0f;
-    float along = 0.0f;  // metres from the strip's first section
-
-    glm::vec3 right() const {
-        const float b = glm::radians(bank);
-        return right_of(yaw) * std::cos(b) + kUp * std::sin(b);
-    }
-    glm::vec3 up() const {
-        const float b = glm::radians(bank);
-        return kUp * std::cos(b) - right_of(yaw) * std::sin(b);
-    }
-};
 
 struct StripPlan {
     std::string name;
     RoadKind kind = RoadKind::Road;
-    std::vector<Section> sections;
+    std::vector<RoadSection> sections;
     bool rails = false;
     bool open_start = false;  // the slab's end faces show: a gap or the track's end lies there
     bool open_end = false;
@@ -82,7 +51,7 @@ struct LinePoint {
 struct BoosterAsk {
     size_t segment = 0;
     std::string name;
-    Section pad_start;
+    RoadSection pad_start;
     float length = 10.0f;
     float pad_end = 0.0f;  // centre-line distance at the pad's end
     TrackSegment data;
@@ -90,131 +59,6 @@ struct BoosterAsk {
 
 std::string segment_at(size_t index) {
     return "track.segments[" + std::to_string(index) + "]";
-}
-
-// --- meshes -------------------------------------------------------------------------------------
-
-void reserve(BuiltMesh& mesh, size_t vertices, size_t indices) {
-    mesh.positions.reserve(vertices);
-    mesh.normals.reserve(vertices);
-    mesh.uvs.reserve(vertices);
-    mesh.indices.reserve(indices);
-}
-
-void push_vertex(BuiltMesh& mesh, glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
-    mesh.positions.push_back(position);
-    mesh.normals.push_back(normal);
-    mesh.uvs.push_back(uv);
-}
-
-// Two triangles from a0-b0 to a1-b1, wound so they face `facing`.
-void push_quad(BuiltMesh& mesh, uint32_t a0, uint32_t b0, uint32_t a1, uint32_t b1,
-               glm::vec3 facing) {
-    const glm::vec3 pa = mesh.positions[a0];
-    const glm::vec3 n = glm::cross(mesh.positions[a1] - pa, mesh.positions[b0] - pa);
-    if (glm::dot(n, facing) >= 0.0f)
-        mesh.indices.insert(mesh.indices.end(), {a0, a1, b0, b0, a1, b1});
-    else
-        mesh.indices.insert(mesh.indices.end(), {a0, b0, a1, b0, b1, a1});
-}
-
-// A band of quads between two rows of points, one pair a section, facing `facing[k]`.
-void push_band(BuiltMesh& mesh, const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b,
-               const std::vector<glm::vec3>& facing, const std::vector<glm::vec2>& uv_a,
-               const std::vector<glm::vec2>& uv_b) {
-    const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
-    for (size_t k = 0; k < a.size(); ++k) {
-        push_vertex(mesh, a[k], facing[k], uv_a[k]);
-        push_vertex(mesh, b[k], facing[k], uv_b[k]);
-    }
-    for (uint32_t k = 0; k + 1 < a.size(); ++k) {
-        const uint32_t at = first + k * 2;
-        push_quad(mesh, at, at + 1, at + 2, at + 3, facing[k]);
-    }
-}
-
-void push_cap(BuiltMesh& mesh, glm::vec3 top_left, glm::vec3 top_right, glm::vec3 down,
-              glm::vec3 facing) {
-    const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
-    push_vertex(mesh, top_left, facing, {0.0f, 0.0f});
-    push_vertex(mesh, top_left + down, facing, {0.0f, 0.0f});
-    push_vertex(mesh, top_right, facing, {1.0f, 0.0f});
-    push_vertex(mesh, top_right + down, facing, {1.0f, 0.0f});
-    push_quad(mesh, first, first + 1, first + 2, first + 3, facing);
-}
-
-// The road slab: its top shades smoothly over bends and slopes; sides, bottom and open ends are
-// flat.
-std::shared_ptr<BuiltMesh> slab_mesh(const StripPlan& plan) {
-    auto mesh = std::make_shared<BuiltMesh>();
-    const std::vector<Section>& s = plan.sections;
-    const size_t n = s.size();
-    reserve(*mesh, n * 8 + 8, n * 24 + 12);  // four bands and two caps
-    const float length = std::max(s.back().along, 0.01f);
-    std::vector<glm::vec3> left(n), right(n), left_low(n), right_low(n);
-    std::vector<glm::vec3> top(n), out_left(n), out_right(n), below(n);
-    std::vector<glm::vec2> uv_left(n), uv_right(n), uv_side(n);
-    for (size_t k = 0; k < n; ++k) {
-        const glm::vec3 half = s[k].right() * (s[k].width * 0.5f);
-        const glm::vec3 down = -s[k].up() * kThickness;
-        left[k] = s[k].centre - half;
-        right[k] = s[k].centre + half;
-        left_low[k] = left[k] + down;
-        right_low[k] = right[k] + down;
-        const glm::vec3 ahead = s[std::min(k + 1, n - 1)].centre - s[k > 0 ? k - 1 : 0].centre;
-        const glm::vec3 along =
-            glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : forward_of(s[k].yaw);
-        top[k] = glm::normalize(glm::cross(along, s[k].right()));
-        out_left[k] = -s[k].right();
-        out_right[k] = s[k].right();
-        below[k] = -top[k];
-        const float v = s[k].along / length;
-        uv_left[k] = {0.0f, v};
-        uv_right[k] = {1.0f, v};
-        uv_side[k] = {0.25f, v};  // the plain asphalt between the edge line and the dashes
-    }
-    push_band(*mesh, left, right, top, uv_left, uv_right);
-    push_band(*mesh, left, left_low, out_left, uv_side, uv_side);
-    push_band(*mesh, right, right_low, out_right, uv_side, uv_side);
-    push_band(*mesh, left_low, right_low, below, uv_side, uv_side);
-    if (plan.open_start)
-        push_cap(*mesh, left[0], right[0], left_low[0] - left[0], -forward_of(s[0].yaw));
-    if (plan.open_end)
-        push_cap(*mesh, left[n - 1], right[n - 1], left_low[n - 1] - left[n - 1],
-                 forward_of(s[n - 1].yaw));
-    return mesh;
-}
-
-// Rails on both edges: an inner face the car meets, a top and an outer face down to the slab's
-// bottom. The texture runs along them (u) and across their faces (v).
-std::shared_ptr<BuiltMesh> rail_mesh(const StripPlan& plan) {
-    auto mesh = std::make_shared<BuiltMesh>();
-    const std::vector<Section>& s = plan.sections;
-    const size_t n = s.size();
-    reserve(*mesh, n * 12, n * 36);  // three bands a side
-    const float length = std::max(s.back().along, 0.01f);
-    for (float side : {-1.0f, 1.0f}) {
-        std::vector<glm::vec3> foot(n), crest_in(n), crest_out(n), bottom_out(n);
-        std::vector<glm::vec3> inwards(n), upwards(n), outwards(n);
-        std::vector<glm::vec2> uv0(n), uv1(n);
-        for (size_t k = 0; k < n; ++k) {
-            const glm::vec3 r = s[k].right() * side;
-            const glm::vec3 up = s[k].up();
-            foot[k] = s[k].centre + r * (s[k].width * 0.5f);
-            crest_in[k] = foot[k] + up * kRailHeight;
-            crest_out[k] = crest_in[k] + r * kRailWidth;
-            bottom_out[k] = foot[k] + r * kRailWidth - up * kThickness;
-            inwards[k] = -r;
-            upwards[k] = up;
-            outwards[k] = r;
-            uv0[k] = {s[k].along / length, 0.0f};
-            uv1[k] = {s[k].along / length, 1.0f};
-        }
-        push_band(*mesh, foot, crest_in, inwards, uv0, uv1);
-        push_band(*mesh, crest_in, crest_out, upwards, uv1, uv0);
-        push_band(*mesh, crest_out, bottom_out, outwards, uv1, uv0);
-    }
-    return mesh;
 }
 
 // --- laying -------------------------------------------------------------------------------------
@@ -243,7 +87,7 @@ public:
                                 std::to_string(static_cast<int>(kMaxTrackLength)) + " m");
             return;
         }
-        const Pose start_pose{at_ + forward_of(yaw_) * kStartIn + kUp, {0.0f, yaw_, 0.0f}};
+        const Pose start_pose{at_ + forward_of_yaw(yaw_) * kStartIn + kUp, {0.0f, yaw_, 0.0f}};
         for (size_t i = 0; i < track_.segments.size(); ++i) {
             if (finished_) {
                 fields_.problem(segment_at(i), "comes after the finish");
@@ -283,10 +127,10 @@ private:
     }
 
     // Moves on to `next`, adding it to the strip and the centre line.
-    void advance(StripPlan& plan, const Section& next) {
+    void advance(StripPlan& plan, const RoadSection& next) {
         const float step = glm::length(next.centre - at_);
         distance_ += step;
-        Section section = next;
+        RoadSection section = next;
         section.along = plan.sections.back().along + step;
         plan.sections.push_back(section);
         at_ = next.centre;
@@ -301,7 +145,7 @@ private:
         const float from_width = width_;
         for (int k = 1; k <= steps; ++k) {
             const float t = static_cast<float>(k) / steps;
-            advance(plan, {from + forward_of(yaw_) * (length * t), yaw_, 0.0f,
+            advance(plan, {from + forward_of_yaw(yaw_) * (length * t), yaw_, 0.0f,
                            from_width + (to_width - from_width) * t});
         }
         width_ = to_width;
@@ -345,7 +189,7 @@ private:
                 const glm::vec3 from = at_;
                 for (int k = 1; k <= steps; ++k) {
                     const float t = static_cast<float>(k) / steps;
-                    glm::vec3 point = from + forward_of(yaw_) * (s.length * t);
+                    glm::vec3 point = from + forward_of_yaw(yaw_) * (s.length * t);
                     point.y += s.rise * (1.0f - std::cos(t * glm::pi<float>())) * 0.5f;
                     advance(plan, {point, yaw_, 0.0f, width_});
                 }
@@ -357,7 +201,7 @@ private:
             case SegmentType::Gap: {
                 if (!strips_.empty()) strips_.back().open_end = true;
                 after_gap_ = true;
-                at_ += forward_of(yaw_) * s.length;
+                at_ += forward_of_yaw(yaw_) * s.length;
                 at_.y -= s.drop;
                 distance_ += std::sqrt(s.length * s.length + s.drop * s.drop);
                 line_.push_back({at_, yaw_, distance_, false});
@@ -408,13 +252,13 @@ private:
         const int steps =
             std::max({2, static_cast<int>(std::ceil(std::abs(s.angle) / kBendStepDegrees)),
                       static_cast<int>(std::ceil(arc / kBendStepMetres))});
-        const glm::vec3 pivot = at_ + right_of(yaw_) * (turn * s.radius);
+        const glm::vec3 pivot = at_ + right_of_yaw(yaw_) * (turn * s.radius);
         const float from_yaw = yaw_;
         StripPlan& plan = begin_strip("road_" + name, RoadKind::Road, rails_for(s));
         for (int k = 1; k <= steps; ++k) {
             const float t = static_cast<float>(k) / steps;
             const float yaw = from_yaw + s.angle * t;
-            glm::vec3 point = pivot - right_of(yaw) * (turn * s.radius);
+            glm::vec3 point = pivot - right_of_yaw(yaw) * (turn * s.radius);
             point.y = at_.y;
             // The lean comes in and goes out with the bend, so its ends meet flat road.
             const float lean = -turn * s.bank * std::sin(t * glm::pi<float>());
@@ -426,16 +270,17 @@ private:
         const glm::vec3 foot = at_;
         StripPlan& plan = begin_strip("ramp_" + name, RoadKind::Ramp, false);
         plan.rise = s.height;
-        advance(plan, {foot + forward_of(yaw_) * s.length + kUp * s.height, yaw_, 0.0f, width_});
+        advance(plan,
+                {foot + forward_of_yaw(yaw_) * s.length + kUp * s.height, yaw_, 0.0f, width_});
         // Over the ramp the car is boosted up it; past the lip it earns air points.
         PieceData boost = zone_piece("ramp_zone_" + name, "ramp");
         boost.pose = {
-            foot + forward_of(yaw_) * (s.length * 0.5f) + kUp * ((s.height + 3.0f) * 0.5f),
+            foot + forward_of_yaw(yaw_) * (s.length * 0.5f) + kUp * ((s.height + 3.0f) * 0.5f),
             {0.0f, yaw_, 0.0f}};
         boost.size = {width_, s.height + 3.0f, s.length};
         level_.pieces.push_back(boost);
         PieceData air = zone_piece("air_bonus_" + name, "XP");
-        air.pose = {at_ + forward_of(yaw_) * 7.0f + kUp * 2.0f, {0.0f, yaw_, 0.0f}};
+        air.pose = {at_ + forward_of_yaw(yaw_) * 7.0f + kUp * 2.0f, {0.0f, yaw_, 0.0f}};
         air.size = {width_ + 4.0f, 8.0f, 14.0f};
         level_.pieces.push_back(air);
     }
@@ -501,7 +346,7 @@ private:
         BoosterData booster;
         booster.name = ask.name;
         booster.pose = {
-            ask.pad_start.centre + forward_of(ask.pad_start.yaw) * (ask.length * 0.5f) + kUp,
+            ask.pad_start.centre + forward_of_yaw(ask.pad_start.yaw) * (ask.length * 0.5f) + kUp,
             {0.0f, ask.pad_start.yaw, 0.0f}};
         booster.size = {ask.pad_start.width, 2.0f, ask.length};
         booster.leg_seconds = s.leg_seconds;
@@ -536,7 +381,9 @@ private:
             RoadStrip road;
             road.name = plan.name;
             road.kind = plan.kind;
-            road.mesh = slab_mesh(plan);
+            road.sections = plan.sections;
+            road.open_start = plan.open_start;
+            road.open_end = plan.open_end;
             road.length = length;
             road.width = plan.sections.front().width;
             road.rise = plan.rise;
@@ -546,7 +393,7 @@ private:
             RoadStrip rail;
             rail.name = plan.name + "_rails";
             rail.kind = RoadKind::Rail;
-            rail.mesh = rail_mesh(plan);
+            rail.sections = plan.sections;
             rail.length = length;
             rail.width = kRailHeight;
             rail.colour = kWhite;
@@ -567,9 +414,9 @@ private:
                 // A gap's edges are kept a metre back on the road, not on the brink.
                 glm::vec3 at = point.point;
                 if (!point.road_before)
-                    at += forward_of(point.yaw);
+                    at += forward_of_yaw(point.yaw);
                 else if (gap_edge)
-                    at -= forward_of(point.yaw);
+                    at -= forward_of_yaw(point.yaw);
                 level_.course.push_back(at);
                 last_course_distance_ = point.distance;
             }
@@ -581,10 +428,11 @@ private:
             if (piece.tag == "lose") return;
         glm::vec3 low(1e9f), high(-1e9f);
         for (const RoadStrip& road : level_.roads)
-            for (const glm::vec3& p : road.mesh->positions) {
-                low = glm::min(low, p);
-                high = glm::max(high, p);
-            }
+            for (const RoadSection& section : road.sections)
+                for (const glm::vec3 p : {section.left_edge(), section.right_edge()}) {
+                    low = glm::min(low, p - glm::vec3(kRailWidth, kRoadThickness, kRailWidth));
+                    high = glm::max(high, p + glm::vec3(kRailWidth, kRailHeight, kRailWidth));
+                }
         if (level_.roads.empty()) return;
         PieceData lose = zone_piece("lose_floor", "lose");
         const glm::vec3 span = high - low;
@@ -625,25 +473,35 @@ void lay_track(const TrackData& track, bool place_start, LevelData& level, JsonF
     TrackLayer(track, level, fields).lay(place_start);
 }
 
+namespace {
+
+// Whether `point` lies over triangle a-b-c on the map; then `surface` is the triangle's height
+// there.
+bool over_triangle(glm::vec3 point, glm::vec3 a, glm::vec3 b, glm::vec3 c, float& surface) {
+    const float det = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+    if (std::abs(det) < 1e-6f) return false;
+    const float wa = ((b.z - c.z) * (point.x - c.x) + (c.x - b.x) * (point.z - c.z)) / det;
+    const float wb = ((c.z - a.z) * (point.x - c.x) + (a.x - c.x) * (point.z - c.z)) / det;
+    const float wc = 1.0f - wa - wb;
+    if (wa < 0.0f || wb < 0.0f || wc < 0.0f) return false;
+    surface = wa * a.y + wb * b.y + wc * c.y;
+    return true;
+}
+
+}  // namespace
+
 bool over_road_strip(const LevelData& level, glm::vec3 point, float height) {
     for (const RoadStrip& road : level.roads) {
-        if (road.kind == RoadKind::Rail || !road.mesh) continue;
-        const BuiltMesh& mesh = *road.mesh;
-        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const glm::vec3 a = mesh.positions[mesh.indices[i]];
-            const glm::vec3 b = mesh.positions[mesh.indices[i + 1]];
-            const glm::vec3 c = mesh.positions[mesh.indices[i + 2]];
-            const glm::vec3 normal = glm::cross(b - a, c - a);
-            if (normal.y <= 0.0f) continue;  // only the top faces
-            // Barycentric on the map, then the surface's height there.
-            const float det = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
-            if (std::abs(det) < 1e-6f) continue;
-            const float wa = ((b.z - c.z) * (point.x - c.x) + (c.x - b.x) * (point.z - c.z)) / det;
-            const float wb = ((c.z - a.z) * (point.x - c.x) + (a.x - c.x) * (point.z - c.z)) / det;
-            const float wc = 1.0f - wa - wb;
-            if (wa < 0.0f || wb < 0.0f || wc < 0.0f) continue;
-            const float surface = wa * a.y + wb * b.y + wc * c.y;
-            if (point.y >= surface - 1.0f && point.y <= surface + height) return true;
+        if (road.kind == RoadKind::Rail) continue;
+        for (size_t k = 0; k + 1 < road.sections.size(); ++k) {
+            // The top between two sections, as the road mesh splits it.
+            const glm::vec3 l0 = road.sections[k].left_edge(), r0 = road.sections[k].right_edge();
+            const glm::vec3 l1 = road.sections[k + 1].left_edge();
+            const glm::vec3 r1 = road.sections[k + 1].right_edge();
+            float surface = 0.0f;
+            if (over_triangle(point, l0, l1, r0, surface) ||
+                over_triangle(point, r0, l1, r1, surface))
+                if (point.y >= surface - 1.0f && point.y <= surface + height) return true;
         }
     }
     return false;

@@ -16,6 +16,7 @@
 #include "scenes/content/content_builders.h"
 #include "scenes/content/content_parsers.h"
 #include "scenes/content/road_builder.h"
+#include "scenes/content/road_mesh.h"
 #include "scenes/content/track_layout.h"
 
 namespace vk {
@@ -91,11 +92,14 @@ TEST(TrackLayout, SegmentsLandWhereTheGeometrySays) {
     const PieceData* lose = piece_named(*level, "lose_floor");
     ASSERT_NE(lose, nullptr);
     EXPECT_LT(lose->pose.position.y + lose->size.y * 0.5f, -20.0f);
-    for (const RoadStrip& road : level->roads)
-        for (const glm::vec3& p : road.mesh->positions) {
+    for (const RoadStrip& road : level->roads) {
+        const auto mesh = road_strip_mesh(road);
+        ASSERT_NE(mesh, nullptr);
+        for (const glm::vec3& p : mesh->positions) {
             ASSERT_LT(std::abs(p.x - lose->pose.position.x), lose->size.x * 0.5f);
             ASSERT_LT(std::abs(p.z - lose->pose.position.z), lose->size.z * 0.5f);
         }
+    }
 
     // The booster rides the centre line ahead, lifted, and gives the car back over road.
     ASSERT_EQ(level->boosters.size(), 1u);
