@@ -357,7 +357,8 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         sky_.set("u_bottom_color", look.bottom);
         sky_.set("u_sun_direction", -sun.direction);
         sky_.set("u_sun_color", sun.color);
-        sky_.set("u_rotation", look.rotation_radians);
+        sky_.set("u_rotation",
+                 glm::vec2(std::cos(look.rotation_radians), std::sin(look.rotation_radians)));
         sky_.set("u_clouds", look.clouds);
         sky_.set("u_fog_amount", settings.fog ? 1.0f : 0.0f);
         sky_.set("u_fog_color", fog_color);

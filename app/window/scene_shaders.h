@@ -205,7 +205,7 @@ uniform vec3 u_horizon_color;
 uniform vec3 u_bottom_color;
 uniform vec3 u_sun_direction;  // towards the sun
 uniform vec3 u_sun_color;
-uniform float u_rotation;      // radians about +Y
+uniform vec2 u_rotation;       // cosine and sine of the turn about +Y
 uniform float u_clouds;        // 0 clear .. 1 overcast
 uniform float u_fog_amount;    // 0 no fog; 1 the horizon melts into the fog colour
 uniform vec3 u_fog_color;
@@ -215,14 +215,18 @@ out vec4 frag_color;
 void main() {
     vec3 dir = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
     float h = dir.y;
+    // sqrt for the half power; the sun's glow squared four times: cheaper than pow per pixel.
     vec3 color = h > 0.0 ? mix(u_horizon_color, u_top_color, pow(h, 0.6))
-                         : mix(u_horizon_color, u_bottom_color, pow(-h, 0.5));
+                         : mix(u_horizon_color, u_bottom_color, sqrt(-h));
     float sun = max(dot(dir, u_sun_direction), 0.0);
-    color += u_sun_color * (smoothstep(0.9994, 0.9997, sun) * 1.5 + pow(sun, 16.0) * 0.25);
+    float glow = sun * sun;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    color += u_sun_color * (smoothstep(0.9994, 0.9997, sun) * 1.5 + glow * 0.25);
     if (h > 0.0 && u_clouds > 0.0) {
-        float c = cos(u_rotation);
-        float s = sin(u_rotation);
-        vec3 d = vec3(c * dir.x + s * dir.z, dir.y, -s * dir.x + c * dir.z);
+        vec3 d = vec3(u_rotation.x * dir.x + u_rotation.y * dir.z, dir.y,
+                      -u_rotation.y * dir.x + u_rotation.x * dir.z);
         vec2 uv = d.xz / (d.y + 0.12) * 0.35;
         float n = texture(u_cloud_noise, uv).r * 0.65 + texture(u_cloud_noise, uv * 2.7 + 0.3).r * 0.35;
         float cover = smoothstep(1.0 - u_clouds * 0.75, 1.15 - u_clouds * 0.75, n);
