@@ -228,7 +228,10 @@ void main() {
         vec3 d = vec3(u_rotation.x * dir.x + u_rotation.y * dir.z, dir.y,
                       -u_rotation.y * dir.x + u_rotation.x * dir.z);
         vec2 uv = d.xz / (d.y + 0.12) * 0.35;
-        float n = texture(u_cloud_noise, uv).r * 0.65 + texture(u_cloud_noise, uv * 2.7 + 0.3).r * 0.35;
+        // The top mipmap level only: above where the clouds fade out at the horizon a texel spans
+        // a pixel or more, and no level has to be picked per pixel.
+        float n = textureLod(u_cloud_noise, uv, 0.0).r * 0.65 +
+                  textureLod(u_cloud_noise, uv * 2.7 + 0.3, 0.0).r * 0.35;
         float cover = smoothstep(1.0 - u_clouds * 0.75, 1.15 - u_clouds * 0.75, n);
         color = mix(color, vec3(1.0), cover * 0.8 * smoothstep(0.0, 0.12, h));
     }
