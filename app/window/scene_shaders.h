@@ -183,23 +183,23 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The view ray's near and far points are found per vertex: they are linear across the screen in
-// homogeneous form, so the fragments only divide and normalise.
+// A view's projection keeps w the same all across its near plane and all across its far one, so
+// the view ray (far point less near point) is linear across the screen: it is found per vertex
+// and the fragments only normalise it.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 u_inverse_view_projection;
-out vec4 v_far;
-out vec4 v_near;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    v_far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
-    v_near = u_inverse_view_projection * vec4(p, -1.0, 1.0);
+    vec4 far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+    vec4 near = u_inverse_view_projection * vec4(p, -1.0, 1.0);
+    v_ray = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec4 v_far;
-in vec4 v_near;
+in vec3 v_ray;
 uniform vec3 u_top_color;
 uniform vec3 u_horizon_color;
 uniform vec3 u_bottom_color;
@@ -213,7 +213,7 @@ uniform sampler2D u_cloud_noise;
 out vec4 frag_color;
 
 void main() {
-    vec3 dir = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
+    vec3 dir = normalize(v_ray);
     float h = dir.y;
     // sqrt for the half power; the sun's glow squared four times: cheaper than pow per pixel.
     vec3 color = h > 0.0 ? mix(u_horizon_color, u_top_color, pow(h, 0.6))
