@@ -41,7 +41,9 @@ TEST(LitPrograms, EveryVariantBuilds) {
     settings.width = 64;
     settings.height = 64;
     settings.vsync = false;
-    const std::unique_ptr<SdlWindow> window = SdlWindow::open(settings, &why_not);
+    // Open for the rest of the run: closing it unloads the GL driver, and the leak checker can
+    // then no longer tell the driver's own allocations from ours.
+    static SdlWindow* const window = SdlWindow::open(settings, &why_not).release();
     if (!window) GTEST_SKIP() << "no window: " << why_not;
     for (int taps : {1, 4}) {
         LitPrograms programs(taps);
