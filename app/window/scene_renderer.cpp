@@ -162,9 +162,9 @@ float finite_or(float value, float fallback) {
 SceneRenderer::SceneRenderer(std::filesystem::path data_dir, bool software_rasteriser)
     : models_(data_dir),
       textures_(std::move(data_dir), software_rasteriser),
-      software_(software_rasteriser) {
+      lit_(software_rasteriser ? 1 : 4) {
     std::string error;
-    if (!lit_.build("lit", shaders::kLitVertex, shaders::kLitFragment, &error) ||
+    if (!lit_.ready(&error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, &error) ||
         !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, &error) ||
         !particles_.ready(&error))
@@ -275,24 +275,24 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     const glm::vec3 fog_color = glm::vec3(settings.fog_color);
 
     // --- surfaces ---
-    lit_.use();
-    lit_.set("u_view_projection", view_projection(view));
-    lit_.set("u_light_matrix", light_matrix);
-    lit_.set("u_light_direction", sun.direction);
-    lit_.set("u_light_color", sun.color);
-    lit_.set("u_shadow_strength", shadows ? sun.shadow_strength : 0.0f);
-    lit_.set("u_shadow_texel", 1.0f / ShadowMap::kSize);
-    lit_.set("u_shadow_taps", software_ ? 1 : 4);
-    lit_.set("u_ambient", glm::vec3(settings.ambient_light) *
-                              std::max(finite_or(settings.ambient_intensity, 1.0f), 0.0f));
-    lit_.set("u_camera_position", view.eye);
-    lit_.set("u_fog_mode", fog_mode_index(settings));
-    lit_.set("u_fog",
-             glm::vec3(finite_or(settings.fog_start, 0.0f), finite_or(settings.fog_end, 300.0f),
-                       std::max(finite_or(settings.fog_density, 0.0f), 0.0f)));
-    lit_.set("u_fog_color", fog_color);
-    lit_.set("u_texture", 0);
-    lit_.set("u_shadow_map", 1);
+    const int fog_mode = fog_mode_index(settings);
+    lit_.begin_view([&](GlProgram& lit) {
+        lit.set("u_view_projection", view_projection(view));
+        lit.set("u_light_matrix", light_matrix);
+        lit.set("u_light_direction", sun.direction);
+        lit.set("u_light_color", sun.color);
+        lit.set("u_shadow_strength", sun.shadow_strength);
+        lit.set("u_shadow_texel", 1.0f / ShadowMap::kSize);
+        lit.set("u_ambient", glm::vec3(settings.ambient_light) *
+                                 std::max(finite_or(settings.ambient_intensity, 1.0f), 0.0f));
+        lit.set("u_camera_position", view.eye);
+        lit.set("u_fog",
+                glm::vec3(finite_or(settings.fog_start, 0.0f), finite_or(settings.fog_end, 300.0f),
+                          std::max(finite_or(settings.fog_density, 0.0f), 0.0f)));
+        lit.set("u_fog_color", fog_color);
+        lit.set("u_texture", 0);
+        lit.set("u_shadow_map", 1);
+    });
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
     glActiveTexture(GL_TEXTURE0);
@@ -300,36 +300,43 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
     auto draw_batch = [&](const Batch& batch) {
         const DrawItem& item = *batch.first;
         const Material* material = item.material;
-        lit_.set("u_color", material ? material->color() : kUnpainted);
+        const float dissolve =
+            material ? std::clamp(finite_or(material->get_float("_DisintegrateAmount"), 0.0f), 0.0f,
+                                  1.0f)
+                     : 0.0f;
+        const std::string& texture_name = material && !material->main_texture().empty()
+                                              ? material->main_texture()
+                                              : item.mesh->texture;
+        const GLuint texture = textures_.get(texture_name);
+        GlProgram* lit = lit_.use({shadows && item.renderer->receive_shadows, dissolve > 0.0f,
+                                   texture != textures_.white(), fog_mode});
+        if (!lit) return;
+        lit->set("u_color", material ? material->color() : kUnpainted);
         const glm::vec2 tiling = material ? material->main_texture_scale() : glm::vec2(1.0f);
         const glm::vec2 offset = material ? material->main_texture_offset() : glm::vec2(0.0f);
         // Offsets grow without end on scrolling textures: only the fraction matters.
-        lit_.set("u_uv_transform", glm::vec4(tiling, glm::fract(offset)));
-        const std::string& texture = material && !material->main_texture().empty()
-                                         ? material->main_texture()
-                                         : item.mesh->texture;
-        glBindTexture(GL_TEXTURE_2D, texture.empty() ? textures_.white() : textures_.get(texture));
-        lit_.set("u_brightness",
+        lit->set("u_uv_transform", glm::vec4(tiling, glm::fract(offset)));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        lit->set("u_brightness",
                  material
                      ? std::clamp(finite_or(material->get_float("_Brightness"), 0.0f), 0.0f, 4.0f)
                      : 0.0f);
-        lit_.set("u_dissolve",
-                 material ? std::clamp(finite_or(material->get_float("_DisintegrateAmount"), 0.0f),
-                                       0.0f, 1.0f)
-                          : 0.0f);
-        lit_.set("u_receive_shadows", shadows && item.renderer->receive_shadows ? 1 : 0);
-        lit_.set("u_instanced", batch.count > 1 ? 1 : 0);
+        lit->set("u_dissolve", dissolve);
+        lit->set("u_instanced", batch.count > 1 ? 1 : 0);
         if (batch.count == 1) {
-            lit_.set("u_model", item.model);
-            lit_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
+            lit->set("u_model", item.model);
+            lit->set("u_normal_matrix", glm::inverseTranspose(glm::mat3(item.model)));
         }
         instances_.draw(*item.mesh, batch.instance, batch.count);
     };
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    lit_.set("u_instanced", 0);
-    static_batch_.draw(lit_, textures_, view.culling_mask, shadows);
+    static_batch_.draw(
+        [&](bool receive_shadows, bool textured) {
+            return lit_.use({shadows && receive_shadows, false, textured, fog_mode});
+        },
+        textures_, view.culling_mask);
     for (const Batch& batch : opaque_batches) {
         // Planes are seen from both sides.
         const bool two_sided = batch.first->renderer->shape == MeshShape::Plane;
@@ -351,7 +358,8 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         sky_.set("u_bottom_color", look.bottom);
         sky_.set("u_sun_direction", -sun.direction);
         sky_.set("u_sun_color", sun.color);
-        sky_.set("u_rotation", look.rotation_radians);
+        sky_.set("u_rotation",
+                 glm::vec2(std::cos(look.rotation_radians), std::sin(look.rotation_radians)));
         sky_.set("u_clouds", look.clouds);
         sky_.set("u_fog_amount", settings.fog ? 1.0f : 0.0f);
         sky_.set("u_fog_color", fog_color);
@@ -360,7 +368,6 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
         meshes_.draw_fullscreen_triangle();
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        lit_.use();
     }
 
     glEnable(GL_BLEND);
@@ -376,6 +383,7 @@ void SceneRenderer::draw(Engine& engine, const SceneView& view) {
                glm::vec3(finite_or(settings.fog_start, 0.0f), finite_or(settings.fog_end, 300.0f),
                          std::max(finite_or(settings.fog_density, 0.0f), 0.0f)),
                fog_color});
+    lit_.end_view();
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);  // the UI drawn after expects OpenGL's default
     glBindVertexArray(0);

@@ -10,9 +10,10 @@
 
 #include "app/window/gl_program.h"
 #include "app/window/gpu_meshes.h"
-#include "app/window/particle_batch.h"
 #include "app/window/instance_buffer.h"
+#include "app/window/lit_programs.h"
 #include "app/window/model_meshes.h"
+#include "app/window/particle_batch.h"
 #include "app/window/scene_view.h"
 #include "app/window/shadow_map.h"
 #include "app/window/static_batch.h"
@@ -41,11 +42,10 @@ private:
     TextureCache textures_;
     StaticBatch static_batch_;
     ParticleBatch particles_;
-    GlProgram lit_;
+    LitPrograms lit_;
     GlProgram depth_;
     GlProgram sky_;
     std::string error_;
-    bool software_ = false;
 };
 
 }  // namespace vk

@@ -4,7 +4,10 @@
 
 namespace vk::shaders {
 
-inline constexpr const char* kLitVertex = R"(#version 330 core
+// The lit shaders are built in variants (see lit_programs.h): the version line and the switches
+// SHADOWS, DISSOLVE, TEXTURED and FOG_MODE (0 off, 1 linear, 2 exponential, 3 exponential
+// squared), and SHADOW_TAPS (1 or 4), go in front of these.
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -17,49 +20,73 @@ uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
 uniform vec4 u_uv_transform;  // xy: tiling, zw: offset
-out vec3 v_world;
 out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_light_space;
-out vec3 v_object;
 out vec4 v_color;
+#if TEXTURED
+out vec2 v_uv;
+#endif
+#if SHADOWS
+out vec3 v_shadow;  // where the point falls on the sun's map, 0..1 each way and in depth
+#endif
+#if DISSOLVE
+out vec3 v_object;
+#endif
+#if FOG_MODE != 0
+out vec3 v_world;
+#endif
 void main() {
     vec4 world = (u_instanced != 0 ? a_model : u_model) * vec4(a_position, 1.0);
-    v_world = world.xyz;
     v_normal = (u_instanced != 0 ? a_normal_matrix : u_normal_matrix) * a_normal;
     v_color = a_color;
+#if TEXTURED
     v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
-    v_light_space = u_light_matrix * world;
+#endif
+#if SHADOWS
+    // The sun's projection is orthographic (w is 1), so the map position is linear across a
+    // triangle and can be worked out here once instead of per fragment.
+    v_shadow = (u_light_matrix * world).xyz * 0.5 + 0.5;
+#endif
+#if DISSOLVE
     v_object = a_position;
+#endif
+#if FOG_MODE != 0
+    v_world = world.xyz;
+#endif
     gl_Position = u_view_projection * world;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 v_world;
+inline constexpr const char* kLitFragment = R"(
 in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_light_space;
-in vec3 v_object;
 in vec4 v_color;
+#if TEXTURED
+in vec2 v_uv;
+#endif
+#if SHADOWS
+in vec3 v_shadow;
+#endif
+#if DISSOLVE
+in vec3 v_object;
+#endif
+#if FOG_MODE != 0
+in vec3 v_world;
+#endif
 uniform vec4 u_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
-uniform int u_receive_shadows;
 uniform float u_shadow_texel;
-uniform int u_shadow_taps;       // 1 on a software rasteriser, else 4
 uniform vec3 u_light_direction;  // the way the light travels
 uniform vec3 u_light_color;      // colour times intensity
 uniform float u_shadow_strength;
 uniform vec3 u_ambient;
 uniform vec3 u_camera_position;
-uniform int u_fog_mode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 u_fog;              // start, end, density
 uniform vec3 u_fog_color;
 uniform float u_brightness;      // hit flash: 0 normal
 uniform float u_dissolve;        // 0 solid .. 1 gone
 out vec4 frag_color;
 
+#if DISSOLVE
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -74,13 +101,16 @@ float value_noise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
                    mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+#endif
 
+#if SHADOWS
 float sunlit() {
-    if (u_receive_shadows == 0) return 1.0;
-    vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
+    vec3 p = v_shadow;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+#if SHADOW_TAPS == 1
     // One filtered tap is already a 2x2 comparison: enough where every fragment costs CPU time.
-    if (u_shadow_taps == 1) return texture(u_shadow_map, vec3(p.xy, p.z - 0.001));
+    return texture(u_shadow_map, vec3(p.xy, p.z - 0.001));
+#else
     // Four filtered taps: soft edges for little work.
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
@@ -88,42 +118,53 @@ float sunlit() {
         sum += texture(u_shadow_map, vec3(p.xy + offset, p.z - 0.001));
     }
     return sum * 0.25;
+#endif
 }
+#endif
 
 void main() {
-    float grain = 0.0;
-    if (u_dissolve > 0.0) {
-        grain = value_noise(v_object * 7.0) * 0.7 + value_noise(v_object * 19.0) * 0.3;
-        if (grain < u_dissolve) discard;
-    }
+#if DISSOLVE
+    float grain = value_noise(v_object * 7.0) * 0.7 + value_noise(v_object * 19.0) * 0.3;
+    if (grain < u_dissolve) discard;
+#endif
+#if TEXTURED
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
+#else
+    vec4 base = u_color * v_color;
+#endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -u_light_direction), 0.0);
+#if SHADOWS
     // A face turned from the sun gets none of it: no shadow to look up.
     float light = diffuse > 0.0 ? mix(1.0, sunlit(), u_shadow_strength) : 1.0;
+#else
+    float light = 1.0;
+#endif
     // Sky above, bounce below: faces turned up read lighter, so low-poly shapes keep their form.
     vec3 ambient = u_ambient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + u_light_color * diffuse * light);
     color += base.rgb * u_brightness * 0.6 + vec3(u_brightness * 0.12);
-    if (u_dissolve > 0.0) {
-        float edge = 1.0 - smoothstep(0.0, 0.06, grain - u_dissolve);
-        color = mix(color, vec3(1.0, 0.55, 0.15) * 2.0, edge);
-    }
+#if DISSOLVE
+    float edge = 1.0 - smoothstep(0.0, 0.06, grain - u_dissolve);
+    color = mix(color, vec3(1.0, 0.55, 0.15) * 2.0, edge);
+#endif
 
+#if FOG_MODE != 0
     float distance = length(v_world - u_camera_position);
-    float visibility = 1.0;
-    if (u_fog_mode == 1) {
-        float span = u_fog.y - u_fog.x;
-        visibility = span > 0.0 ? (u_fog.y - distance) / span : (distance < u_fog.y ? 1.0 : 0.0);
-    } else if (u_fog_mode == 2) {
-        visibility = exp(-u_fog.z * distance);
-    } else if (u_fog_mode == 3) {
-        float d = u_fog.z * distance;
-        visibility = exp(-d * d);
-    }
-    visibility = clamp(visibility, 0.0, 1.0);
-    frag_color = vec4(mix(u_fog_color, color, visibility), base.a);
+#if FOG_MODE == 1
+    float span = u_fog.y - u_fog.x;
+    float visibility =
+        span > 0.0 ? (u_fog.y - distance) / span : (distance < u_fog.y ? 1.0 : 0.0);
+#elif FOG_MODE == 2
+    float visibility = exp(-u_fog.z * distance);
+#else
+    float d = u_fog.z * distance;
+    float visibility = exp(-d * d);
+#endif
+    color = mix(u_fog_color, color, clamp(visibility, 0.0, 1.0));
+#endif
+    frag_color = vec4(color, base.a);
 }
 )";
 
@@ -142,29 +183,29 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The view ray's near and far points are found per vertex: they are linear across the screen in
-// homogeneous form, so the fragments only divide and normalise.
+// A view's projection keeps w the same all across its near plane and all across its far one, so
+// the view ray (far point less near point) is linear across the screen: it is found per vertex
+// and the fragments only normalise it.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 u_inverse_view_projection;
-out vec4 v_far;
-out vec4 v_near;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    v_far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
-    v_near = u_inverse_view_projection * vec4(p, -1.0, 1.0);
+    vec4 far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+    vec4 near = u_inverse_view_projection * vec4(p, -1.0, 1.0);
+    v_ray = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec4 v_far;
-in vec4 v_near;
+in vec3 v_ray;
 uniform vec3 u_top_color;
 uniform vec3 u_horizon_color;
 uniform vec3 u_bottom_color;
 uniform vec3 u_sun_direction;  // towards the sun
 uniform vec3 u_sun_color;
-uniform float u_rotation;      // radians about +Y
+uniform vec2 u_rotation;       // cosine and sine of the turn about +Y
 uniform float u_clouds;        // 0 clear .. 1 overcast
 uniform float u_fog_amount;    // 0 no fog; 1 the horizon melts into the fog colour
 uniform vec3 u_fog_color;
@@ -172,18 +213,25 @@ uniform sampler2D u_cloud_noise;
 out vec4 frag_color;
 
 void main() {
-    vec3 dir = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
+    vec3 dir = normalize(v_ray);
     float h = dir.y;
+    // sqrt for the half power; the sun's glow squared four times: cheaper than pow per pixel.
     vec3 color = h > 0.0 ? mix(u_horizon_color, u_top_color, pow(h, 0.6))
-                         : mix(u_horizon_color, u_bottom_color, pow(-h, 0.5));
+                         : mix(u_horizon_color, u_bottom_color, sqrt(-h));
     float sun = max(dot(dir, u_sun_direction), 0.0);
-    color += u_sun_color * (smoothstep(0.9994, 0.9997, sun) * 1.5 + pow(sun, 16.0) * 0.25);
+    float glow = sun * sun;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    color += u_sun_color * (smoothstep(0.9994, 0.9997, sun) * 1.5 + glow * 0.25);
     if (h > 0.0 && u_clouds > 0.0) {
-        float c = cos(u_rotation);
-        float s = sin(u_rotation);
-        vec3 d = vec3(c * dir.x + s * dir.z, dir.y, -s * dir.x + c * dir.z);
+        vec3 d = vec3(u_rotation.x * dir.x + u_rotation.y * dir.z, dir.y,
+                      -u_rotation.y * dir.x + u_rotation.x * dir.z);
         vec2 uv = d.xz / (d.y + 0.12) * 0.35;
-        float n = texture(u_cloud_noise, uv).r * 0.65 + texture(u_cloud_noise, uv * 2.7 + 0.3).r * 0.35;
+        // The top mipmap level only: above where the clouds fade out at the horizon a texel spans
+        // a pixel or more, and no level has to be picked per pixel.
+        float n = textureLod(u_cloud_noise, uv, 0.0).r * 0.65 +
+                  textureLod(u_cloud_noise, uv * 2.7 + 0.3, 0.0).r * 0.35;
         float cover = smoothstep(1.0 - u_clouds * 0.75, 1.15 - u_clouds * 0.75, n);
         color = mix(color, vec3(1.0), cover * 0.8 * smoothstep(0.0, 0.12, h));
     }

@@ -92,21 +92,22 @@ void StaticBatch::draw_casters(GlProgram& depth) const {
     }
 }
 
-void StaticBatch::draw(GlProgram& lit, TextureCache& textures, uint32_t culling_mask,
-                       bool shadows) const {
-    if (looks_.empty()) return;
-    // The vertices are in world space already, their UVs tiled.
-    lit.set("u_model", glm::mat4(1.0f));
-    lit.set("u_normal_matrix", glm::mat3(1.0f));
-    lit.set("u_uv_transform", glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
-    lit.set("u_dissolve", 0.0f);
+void StaticBatch::draw(const LitFor& lit, TextureCache& textures, uint32_t culling_mask) const {
     for (const Look& look : looks_) {
         const MergedLook& l = look.look;
         if (l.layer < 0 || l.layer > 31 || !((culling_mask >> l.layer) & 1u)) continue;
-        lit.set("u_color", l.color);
-        lit.set("u_brightness", l.brightness);
-        lit.set("u_receive_shadows", shadows && l.receive_shadows ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, textures.get(l.texture));
+        const GLuint texture = textures.get(l.texture);
+        GlProgram* program = lit(l.receive_shadows, texture != textures.white());
+        if (!program) continue;
+        // The vertices are in world space already, their UVs tiled.
+        program->set("u_instanced", 0);
+        program->set("u_model", glm::mat4(1.0f));
+        program->set("u_normal_matrix", glm::mat3(1.0f));
+        program->set("u_uv_transform", glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+        program->set("u_dissolve", 0.0f);
+        program->set("u_color", l.color);
+        program->set("u_brightness", l.brightness);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(look.vao);
         glDrawArrays(GL_TRIANGLES, 0, look.vertices);
     }

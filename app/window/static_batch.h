@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/window/gl.h"
@@ -27,8 +28,10 @@ public:
 
     // Depth only, into the shadow map: `depth` is in use with its light matrix set.
     void draw_casters(GlProgram& depth) const;
-    // Lit: `lit` is in use with the frame's uniforms set; texture unit 0 is active.
-    void draw(GlProgram& lit, TextureCache& textures, uint32_t culling_mask, bool shadows) const;
+    // Lit: `lit` puts the program for a look in use, with the view's uniforms set, given whether
+    // the look takes shadows and has a texture (nullptr: skip it); texture unit 0 is active.
+    using LitFor = std::function<GlProgram*(bool receive_shadows, bool textured)>;
+    void draw(const LitFor& lit, TextureCache& textures, uint32_t culling_mask) const;
 
     int draws() const { return static_cast<int>(looks_.size()); }
 
