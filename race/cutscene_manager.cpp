@@ -14,10 +14,11 @@ const HandlerTable& CutsceneManager::handler_table() {
 
 void CutsceneManager::before_first_frame() {
     const int car = game_data::get_Instance()->ist_weapon_no();
-    // A cutscene that shows no car plays for any car.
+    // The cutscenes are made for the first five cars: any other car races on without them (and
+    // a cutscene without a copy of the car to show never plays).
     const CarToOnCutscene* copies =
         CutsceneObject ? CutsceneObject->get_script_in_children<CarToOnCutscene>(true) : nullptr;
-    if (car < 1 || (copies && !copies->has_copy(car))) {
+    if (car < 1 || car > kLastCutsceneCar || (copies && !copies->has_copy(car))) {
         node().set_active(false);
         return;
     }

@@ -1,6 +1,6 @@
 // CutsceneManager: on a cutscene zone (tag "Cutscene"). The player's car driving in plays the
-// zone's cutscene; the zone is there only when the cutscene has a copy of the chosen car to show
-// (a stored car number no car has, or a car left out of the copies, switches it off).
+// zone's cutscene; the zone is there only for cars 1 to 5, and only when the cutscene has a copy
+// of the chosen car to show: for any other car it switches itself off.
 #pragma once
 
 #include "engine/script.h"
@@ -11,6 +11,8 @@ class CutsceneManager : public Script {
 public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
+
+    static constexpr int kLastCutsceneCar = 5;
 
     bool RemoveParent = false;      // leave the parent (keeping the world place) at the start
     Ref<SceneNode> CutsceneObject;  // cameras, the car copy and the timeline

@@ -139,14 +139,15 @@ TEST_F(CutsceneTest, TheCarDrivingInIsSwitchedOffWhileTheCopyFliesAndAFreshCarBe
     EXPECT_TRUE(gui()->game_status) << "the race goes on to a win after the cutscene";
 }
 
-TEST_F(CutsceneTest, ZonesPlayForEveryCarAndSwitchThemselvesOffForACarNumberNoCarHas) {
+TEST_F(CutsceneTest, ZonesPlayForTheFirstFiveCarsAndSwitchThemselvesOffForTheOthers) {
     struct Case {
         int car;
         bool plays;
     };
-    // A stored 9 races the lowest car, but the cutscene has no copy of "car 9" to show.
-    for (const Case c : {Case{1, true}, Case{5, true}, Case{6, true}, Case{7, true}, Case{8, true},
-                         Case{9, false}}) {
+    // Cars 6 to 8 race on without the cutscenes; a stored 9 races the lowest car, and the
+    // cutscene has no copy of "car 9" to show either.
+    for (const Case c : {Case{1, true}, Case{5, true}, Case{6, false}, Case{7, false},
+                         Case{8, false}, Case{9, false}}) {
         SCOPED_TRACE("car " + std::to_string(c.car));
         race_with_car(c.car);
         EXPECT_EQ(shown("jump"), c.plays);  // the zone itself
