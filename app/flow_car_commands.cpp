@@ -10,6 +10,7 @@
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "race/car_to_on_cutscene.h"
 #include "scenes/content/road_builder.h"
 
 namespace vk {
@@ -77,8 +78,27 @@ FlowStep run_release(FlowContext& context) {
     return FlowStep::next();
 }
 
+// A cutscene on screen: the player's car and its controls are switched off until it ends.
+bool cutscene_playing(Engine& engine) {
+    for (CarToOnCutscene* copy : engine.find_scripts<CarToOnCutscene>())
+        if (copy->is_active_and_enabled()) return true;
+    return false;
+}
+
 FlowStep run_autopilot(FlowContext& context) {
     Engine& engine = context.engine;
+    double seconds = *read_number(context.arg(0));
+    // Taking the wheel while a cutscene plays: wait for the fresh car and its controls, as a
+    // finger kept on the gas does, then drive it for the time that is left.
+    if (cutscene_playing(engine)) {
+        const double start = engine.time().game_time;
+        const FlowStep wait = run_game_seconds(context, seconds, [&] {
+            return !cutscene_playing(engine) && find_canvas(engine) && find_player_car(engine);
+        });
+        if (wait.kind != FlowStep::Kind::Continue) return wait;
+        seconds -= engine.time().game_time - start;
+        if (seconds <= 0.0) return FlowStep::next();
+    }
     ControlCanvas* canvas = find_canvas(engine);
     if (!canvas) return no_canvas(context);
     VehicleController* car = find_player_car(engine);
@@ -94,8 +114,8 @@ FlowStep run_autopilot(FlowContext& context) {
     SceneNode* driver_node = engine.create_node("autopilot");
     Ref<Autopilot> driver = driver_node->add_script<Autopilot>();
     driver->drive(*car, *canvas, std::move(course));
-    const FlowStep step = run_game_seconds(context, *read_number(context.arg(0)),
-                                           [&] { return !driver || !driver->driving(); });
+    const FlowStep step =
+        run_game_seconds(context, seconds, [&] { return !driver || !driver->driving(); });
     if (driver) driver->stop();
     engine.destroy(driver_node);
     return step;

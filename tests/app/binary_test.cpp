@@ -71,6 +71,16 @@ TEST_F(AppBinary, RaceFlowsPlayThrough) {
                        "race_fall_twice.flow"});
 }
 
+// The autopilot asked to drive while a cutscene plays waits for the fresh car and wins with it.
+TEST_F(AppBinary, AutopilotTakesTheWheelAgainAfterACutscene) {
+    const ProgramRun result =
+        run({"--headless", "--fixed-step", "--prefs", prefs(), "--race", "2", "--mode", "normal",
+             "--flow", std::string(VK_TEST_FLOWS_DIR) + "/race_cutscene_autopilot.flow"});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("race_cutscene_autopilot.flow: passed"), std::string::npos)
+        << result.out;
+}
+
 // A locked level's slot starts nothing; an open level's button starts its race.
 TEST_F(AppBinary, LevelListsStartOnlyOpenLevels) {
     ProgramRun result = run_flow("level_lists.flow");
