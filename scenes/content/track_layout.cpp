@@ -30,14 +30,9 @@ constexpr float kHandBackAfterRide = 15.0f;  // metres past the ride, by default
 constexpr float kStartIn = 6.0f;             // metres along the road to the default start
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-struct StripPlan {
-    std::string name;
-    RoadKind kind = RoadKind::Road;
-    std::vector<RoadSection> sections;
+// A strip as it is laid, and whether rails run along it.
+struct StripPlan : RoadStrip {
     bool rails = false;
-    bool open_start = false;  // the slab's end faces show: a gap or the track's end lies there
-    bool open_end = false;
-    float rise = 0.0f;  // a ramp's height, for its look
 };
 
 // The centre line, road and gaps alike: what boosters ride and the autopilot follows.
@@ -377,16 +372,9 @@ private:
     void make_strips() {
         for (const StripPlan& plan : strips_) {
             if (plan.sections.size() < 2) continue;
-            const float length = plan.sections.back().along;
-            RoadStrip road;
-            road.name = plan.name;
-            road.kind = plan.kind;
-            road.sections = plan.sections;
-            road.open_start = plan.open_start;
-            road.open_end = plan.open_end;
-            road.length = length;
+            RoadStrip road = plan;
+            road.length = plan.sections.back().along;
             road.width = plan.sections.front().width;
-            road.rise = plan.rise;
             road.colour = plan.kind == RoadKind::Ramp ? track_.ramp_colour : track_.colour;
             level_.roads.push_back(road);
             if (!plan.rails) continue;
@@ -394,7 +382,7 @@ private:
             rail.name = plan.name + "_rails";
             rail.kind = RoadKind::Rail;
             rail.sections = plan.sections;
-            rail.length = length;
+            rail.length = road.length;
             rail.width = kRailHeight;
             rail.colour = kWhite;
             level_.roads.push_back(rail);
