@@ -13,6 +13,7 @@
 #include "race/game_manager.h"
 #include "race/volume_keeper.h"
 #include "race_ui/show_values.h"
+#include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -256,19 +257,21 @@ TimedRoutine FortuneWheelManager::open_reward_next_frame() {
 
 void FortuneWheelManager::GiveCoinisReward(int TotalPack) {
     PrefStore& prefs = engine().prefs();
-    prefs.set_int(keys::total_coins, prefs.get_int(keys::total_coins) + TotalPack);
+    prefs.set_int(keys::total_coins, add_saturated(prefs.get_int(keys::total_coins), TotalPack));
     Setvalues();
 }
 
 void FortuneWheelManager::GiveMedkitReward(int Amount) {
     PrefStore& prefs = engine().prefs();
-    prefs.set_int(keys::medic_pack_count, prefs.get_int(keys::medic_pack_count) + Amount);
+    prefs.set_int(keys::medic_pack_count,
+                  add_saturated(prefs.get_int(keys::medic_pack_count), Amount));
     Setvalues();
 }
 
 void FortuneWheelManager::GiveAirstrikeReward(int TotalPack) {
     PrefStore& prefs = engine().prefs();
-    prefs.set_int(keys::air_strike_count, prefs.get_int(keys::air_strike_count) + TotalPack);
+    prefs.set_int(keys::air_strike_count,
+                  add_saturated(prefs.get_int(keys::air_strike_count), TotalPack));
     Setvalues();
 }
 

@@ -6,6 +6,7 @@
 #include "race/game_manager.h"
 #include "race_ui/in_game_gui.h"
 #include "race_ui/show_values.h"
+#include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -93,7 +94,7 @@ void store_selection::buy(SceneNode* obj_clicked, std::string_view count_key) {
     } else {
         total_coins -= item->price;
         prefs.set_int(keys::total_coins, total_coins);
-        prefs.set_int(count_key, prefs.get_int(count_key) + item->number_of_items);
+        prefs.set_int(count_key, add_saturated(prefs.get_int(count_key), item->number_of_items));
         get_count_of_items();
         refresh_all_value_displays(engine());
     }

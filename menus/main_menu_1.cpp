@@ -16,6 +16,7 @@
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
+#include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -360,7 +361,7 @@ void main_menu_1::share_game() {
 void main_menu_1::notification_reward() {
     show(notification_panel, true);
     PrefStore& prefs = engine().prefs();
-    prefs.set_int(keys::total_coins, prefs.get_int(keys::total_coins) + 500);
+    prefs.set_int(keys::total_coins, add_saturated(prefs.get_int(keys::total_coins), 500));
     refresh_all_value_displays(engine());
     engine().set_time_scale(0.0f);
 }

@@ -3,6 +3,8 @@
 // angles, the payout into the saved balance, saved times that cannot be used, the slot's prize.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/geometric.hpp>
 #include "economy/fortune_wheel_manager.h"
 #include "economy/slot_machine.h"
@@ -229,6 +231,34 @@ TEST_F(FortuneWheelTest, TheSlotMachinePaysThePrizeOnShowAtItsLastStep) {
     EXPECT_EQ(shown_prize, wheel().ReturnCoinAmount(slots().randomIndex));
     EXPECT_EQ(coins(), 700 + shown_prize);  // paid once
     EXPECT_EQ(slots().imageSlots[0]->color, slots().availableImages[slots().randomIndex]);
+}
+
+// A count already at the int limit (an old or hand-edited file) stays there: every payout into
+// a stored count stops at the limit instead of wrapping into a negative balance.
+TEST_F(FortuneWheelTest, PayoutsIntoACountAtTheLimitStopThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* path;
+        std::string_view key;
+        void (*pay)(FortuneWheelManager&, main_menu_1&);
+    };
+    const Case cases[] = {
+        {"wheel coins", keys::total_coins,
+         [](FortuneWheelManager& w, main_menu_1&) { w.GiveCoinisReward(200); }},
+        {"wheel medic kits", keys::medic_pack_count,
+         [](FortuneWheelManager& w, main_menu_1&) { w.GiveMedkitReward(1); }},
+        {"wheel air strikes", keys::air_strike_count,
+         [](FortuneWheelManager& w, main_menu_1&) { w.GiveAirstrikeReward(1); }},
+        {"notification gift", keys::total_coins,
+         [](FortuneWheelManager&, main_menu_1& m) { m.notification_reward(); }},
+    };
+    for (const Case& c : cases) {
+        prefs.set_int(c.key, kMax - 1);
+        open();
+        c.pay(wheel(), *engine.find_by_name("canvas")->get_script<main_menu_1>());
+        EXPECT_EQ(prefs.get_int(c.key), kMax) << c.path;
+        engine.set_time_scale(1.0f);
+    }
 }
 
 TEST_F(FortuneWheelTest, ATurnUnderWayIsPaidWhenThePanelGoesAway) {

@@ -1,5 +1,7 @@
 // The store: buying at the price boundary, the not-enough-coins panel going back to whatever
 // opened it, and in the race the freeze, the close after the end and the items spent.
+#include <limits>
+
 #include "economy/store.h"
 #include "economy/store_selection.h"
 #include "race/game_manager.h"
@@ -57,6 +59,16 @@ TEST_F(MenuStoreTest, AnItemCostsABalanceOfAtLeastItsPrice) {
             EXPECT_EQ(balance->text, std::to_string(c.left)) << name;
         }
     }
+}
+
+TEST_F(MenuStoreTest, ABuyIntoACountAtTheLimitStopsThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    prefs.set_int(keys::total_coins, 1000);
+    prefs.set_int(keys::air_strike_count, kMax);
+    open_store();
+    shop()->buy_air_strike_pack(pack("air_strike_1"));
+    EXPECT_EQ(prefs.get_int(keys::air_strike_count), kMax);
+    EXPECT_EQ(prefs.get_int(keys::total_coins), 850);
 }
 
 TEST_F(MenuStoreTest, ThePriceShowsOnEachItemButton) {
