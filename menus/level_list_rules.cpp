@@ -10,7 +10,7 @@ namespace vk {
 
 int unlocked_level_of_mode(PrefStore& prefs, int mode, int kept) {
     const std::string_view key = unlock_key_of_mode(mode);
-    return key.empty() ? kept : prefs.get_int(key);
+    return key.empty() ? kept : read_unlocked_level(prefs, key);
 }
 
 void click_on_main_camera() {

@@ -28,7 +28,7 @@ void level_selection_controller::show_count() {
 }
 
 void level_selection_controller::on_activate() {
-    level_no = engine().prefs().get_int(keys::levels_unlocked);
+    level_no = read_unlocked_level(engine().prefs(), keys::levels_unlocked);
     disable_all_panels();
     if (level_no <= mission_sel_locking::levels_in_mission) {
         count = level_no;

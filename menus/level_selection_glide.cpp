@@ -50,7 +50,7 @@ TimedRoutine LevelSelectionScroll::prepare_glide() {
     if (level_selection_locking* locking = locking_above(node()))
         Levels_Unlocked = locking->unlocked_levels;
 
-    UnLocked_Level = engine().prefs().get_int(keys::levels_unlocked);
+    UnLocked_Level = read_unlocked_level(engine().prefs(), keys::levels_unlocked);
     UnLocked_Level = unlocked_level_of_mode(engine().prefs(), game_data::get_Instance()->mode_is,
                                             UnLocked_Level);
     if (UnLocked_Level > mission_sel_locking::levels_in_mission) UnLocked_Level = 1;

@@ -43,7 +43,7 @@ void levelSelection_Scroll::on_activate() {
     speed = 0.2f;
     if (RectTransform* content = panel.get()) content->anchored_position = glm::vec2(0.0f);
     start = true;
-    unlocked_level_number = engine().prefs().get_int(keys::levels_unlocked);
+    unlocked_level_number = read_unlocked_level(engine().prefs(), keys::levels_unlocked);
     if (SceneNode* current = level_button(unlocked_level_number))
         if (const BoxCollider2D* box = current->get_script<BoxCollider2D>()) {
             coll_size_x = box->size.x;

@@ -98,7 +98,7 @@ void main_menu_1::before_first_frame() {
     const bool first_start = write_main_menu_start_values(engine());
     if (Camera* camera = Camera::main()) playButtonSound = &camera->node();
     if (SceneNode* host = find_with_tag("ads_obj")) ads_obj = host;
-    levels_unlocked = engine().prefs().get_int(keys::levels_unlocked, 1);
+    levels_unlocked = read_unlocked_level(engine().prefs(), keys::levels_unlocked);
 
     if (GameManager1::make_character_selection) {
         // Back from a race's next or upgrade button: straight to the first list, whatever mode

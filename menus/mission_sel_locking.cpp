@@ -21,7 +21,7 @@ const HandlerTable& mission_sel_locking::handler_table() {
 }
 
 void mission_sel_locking::on_activate() {
-    levels_unlocked = engine().prefs().get_int(keys::levels_unlocked);
+    levels_unlocked = read_unlocked_level(engine().prefs(), keys::levels_unlocked);
     const int open_groups = levels_unlocked / levels_in_mission;
     for (int group = 0; group <= 1; ++group) {
         const bool open = group <= open_groups;

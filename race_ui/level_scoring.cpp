@@ -30,7 +30,7 @@ void InGameGUI::calculate_scores() {
     if (game_status) {
         total_coins = prefs.get_int(keys::total_coins);
         const std::string_view unlock_key = unlock_key_of_mode(game_data::get_Instance()->mode_is);
-        const int unlocked = unlock_key.empty() ? 0 : prefs.get_int(unlock_key);
+        const int unlocked = unlock_key.empty() ? 0 : read_unlocked_level(prefs, unlock_key);
         prefs.set_int(keys::playing_first_time, 0);
         if (level_no < unlocked) {
             level_coins = kReplayCoins;

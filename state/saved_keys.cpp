@@ -1,5 +1,6 @@
 #include "state/saved_keys.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vk {
@@ -180,6 +181,10 @@ std::vector<std::string> apply_first_run_values(PrefStore& store,
         written.push_back(entry.key);
     }
     return written;
+}
+
+int read_unlocked_level(const PrefStore& prefs, std::string_view unlock_key) {
+    return std::max(1, prefs.get_int(unlock_key, 1));
 }
 
 std::string_view unlock_key_of_mode(int mode) {

@@ -111,6 +111,10 @@ inline constexpr std::string_view stat_brakes = "brakes";
 // The unlock key of a level list (1 normal, 2 ramp, 3 pro), or "" for a mode that has none.
 std::string_view unlock_key_of_mode(int mode);
 
+// A list's unlock value as the lists use it: level 1 is always open, so a stored value below 1 (a
+// damaged or hand-edited file) reads as 1.
+int read_unlocked_level(const PrefStore& prefs, std::string_view unlock_key);
+
 // One plain (not composed) key and the kind it always holds.
 struct SavedKeyInfo {
     std::string_view name;

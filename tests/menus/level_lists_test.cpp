@@ -110,7 +110,10 @@ TEST_F(LevelLists_, LockDisplayFollowsTheModesKey) {
         {1, 5, 9, "simple", "oooo" + std::string("c") + repeat('l', 22)},
         {1, 28, 9, "simple", repeat('o', 27)},  // finished: none current
         {1, 27, 9, "simple", repeat('o', 26) + "c"},
-        {2, 1, 3, "ramp", "ooc" + repeat('l', 24)},  // the ramp list reads its own key
+        {2, 1, 3, "ramp", "ooc" + repeat('l', 24)},   // the ramp list reads its own key
+        {1, -5, 9, "simple", "c" + repeat('l', 26)},  // below 1 reads as 1: level 1 stays open
+        {1, 0, 9, "simple", "c" + repeat('l', 26)},
+        {2, 1, -2147483647 - 1, "ramp", "c" + repeat('l', 26)},
     };
     for (const auto& c : cases) {
         prefs().set_int(keys::levels_unlocked, c.normal_key);

@@ -190,6 +190,14 @@ TEST_F(RaceOutcomeTest, WinBeyondTheNewestLevelUnlocksOneMore) {
     EXPECT_EQ(prefs.get_int(keys::levels_promode_unlocked), 2);
 }
 
+TEST_F(RaceOutcomeTest, AWinOfLevelOneOverAStoredUnlockBelowOneOpensLevelTwo) {
+    unlock_all_lists_to(-7);
+    load_race(1, 1);
+    gui()->game_is_ended(true);
+    EXPECT_GE(gui()->level_coins, 250);  // the first win's pay, not a replay's
+    EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 2);
+}
+
 TEST_F(RaceOutcomeTest, DoubleCoinsAndShareBonus) {
     prefs.set_int(keys::total_coins, 0);
     prefs.set_int(keys::levels_unlocked, 1);
