@@ -41,9 +41,19 @@ void Language_Changer_Manager::load_tables() {
     Current_Language_Number = saved_language();
     lang_dictionary.clear();
     key_text_dictionary.clear();
+    auto has_file = [this](int n) {
+        return n >= 0 && static_cast<size_t>(n) < languageFiles.size() && !languageFiles[n].empty();
+    };
+    if (!has_file(Current_Language_Number) && has_file(1)) {
+        // A stored number no file answers to (an old or edited progress file) would show raw keys
+        // on every menu: the first language stands in, and is what the game remembers from now on.
+        Log::warning("language " + std::to_string(Current_Language_Number) +
+                     " has no language file; language 1 is shown instead");
+        engine().prefs().set_int(keys::language_selected, 1);
+        Current_Language_Number = 1;
+    }
     const int number = Current_Language_Number;
-    if (number < 0 || static_cast<size_t>(number) >= languageFiles.size() ||
-        languageFiles[number].empty()) {
+    if (!has_file(number)) {
         Log::error("language " + std::to_string(number) + " has no language file");
         return;
     }

@@ -92,6 +92,20 @@ TEST_F(LanguageTest, FirstStartLoadsTheFirstLanguageAndTextsShowIt) {
     EXPECT_FALSE(Log::contains("language 1 has no language file"));
 }
 
+TEST_F(LanguageTest, AStoredNumberWithNoFileShowsTheFirstLanguageAndIsRewritten) {
+    for (int stored : {99, 9, 0, -2}) {
+        prefs.set_int(keys::language_selected, stored);
+        Log::clear();
+        load("menu");
+        EXPECT_EQ(manager()->Current_Language_Number, 1) << stored;
+        EXPECT_EQ(shown("play_label"), "PLAY") << stored;
+        EXPECT_EQ(prefs.get_int(keys::language_selected), 1) << stored;
+        EXPECT_TRUE(Log::contains("language " + std::to_string(stored) +
+                                  " has no language file; language 1 is shown instead"))
+            << stored;
+    }
+}
+
 TEST_F(LanguageTest, AMissingKeyIsTheKeyInAReleaseBuildAndUndefinedInADebugBuild) {
     prefs.set_int(keys::language_selected, 3);
     load("menu");
@@ -150,8 +164,6 @@ TEST_F(LanguageTest, ABadFileIsRefusedWithAMessageAndTheGameGoesOn) {
          4, "has no key", "SPIELEN"},
         {"<Language ID=\"four\" LANG=\"x\"><Text key=\"play\">SPIELEN</Text></Language>", 4,
          "not a whole number", "play"},
-        {nullptr, 9, "language 9 has no language file", "play"},
-        {nullptr, -2, "language -2 has no language file", "play"},
     };
     load("menu");
     for (const auto& c : cases) {
