@@ -17,10 +17,19 @@ namespace vk {
 namespace {
 
 constexpr auto kKeys = std::to_array<std::pair<std::string_view, Key>>({
-    {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},   {"Down", Key::Down},
-    {"W", Key::W},         {"A", Key::A},           {"S", Key::S},     {"D", Key::D},
-    {"Space", Key::Space}, {"R", Key::R},           {"Escape", Key::Escape},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"W", Key::W},
+    {"A", Key::A},
+    {"S", Key::S},
+    {"D", Key::D},
+    {"Space", Key::Space},
+    {"R", Key::R},
+    {"Escape", Key::Escape},
     {"Enter", Key::Enter},
+    {"Tab", Key::Tab},
 });
 
 constexpr auto kPadButtons = std::to_array<std::pair<std::string_view, GamepadButton>>({
@@ -37,7 +46,8 @@ constexpr auto kPadButtons = std::to_array<std::pair<std::string_view, GamepadBu
 });
 
 template <typename Table>
-auto find_name(const Table& table, std::string_view name) -> std::optional<decltype(table[0].second)> {
+auto find_name(const Table& table, std::string_view name)
+    -> std::optional<decltype(table[0].second)> {
     for (const auto& [known, value] : table)
         if (known == name) return value;
     return std::nullopt;

@@ -121,6 +121,7 @@ constexpr KeyName kKeyNames[] = {
     {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
     {"w", Key::W},         {"a", Key::A},         {"s", Key::S},           {"d", Key::D},
     {"space", Key::Space}, {"r", Key::R},         {"escape", Key::Escape}, {"enter", Key::Enter},
+    {"tab", Key::Tab},     {"shift", Key::Shift},
 };
 
 std::optional<Key> key_named(std::string_view name) {

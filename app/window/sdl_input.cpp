@@ -35,6 +35,9 @@ constexpr KeyCode kKeyCodes[] = {
     {SDLK_ESCAPE, Key::Escape},
     {SDLK_RETURN, Key::Enter},
     {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_TAB, Key::Tab},
+    {SDLK_LSHIFT, Key::Shift},
+    {SDLK_RSHIFT, Key::Shift},
 };
 
 std::optional<Key> game_key(SDL_Keycode code) {

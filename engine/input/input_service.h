@@ -18,8 +18,8 @@
 namespace vk {
 
 // The keys the game uses. Arrows and WASD drive, Space is the handbrake, R resets the car,
-// Escape pauses, Enter confirms.
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, R, Escape, Enter, Count };
+// Escape pauses, Enter confirms, Tab (Shift+Tab) steps a panel's focus forward (back).
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, R, Escape, Enter, Tab, Shift, Count };
 
 // Sticks are -1..1 (x right, y up); triggers 0..1.
 enum class GamepadAxis { LeftX, LeftY, LeftTrigger, RightTrigger, Count };

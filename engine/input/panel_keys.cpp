@@ -9,6 +9,11 @@ PanelKey panel_key_pressed(const InputService& input) {
     if (input.went_down(Key::Escape) || input.went_down(GamepadButton::B) ||
         input.went_down(GamepadButton::Start))
         return PanelKey::Back;
+    if (input.went_down(Key::Tab)) {
+        // Shift may have come and gone within the frame (a quick Shift+Tab): it still counts.
+        const bool shift = input.is_down(Key::Shift) || input.went_down(Key::Shift);
+        return shift ? PanelKey::Previous : PanelKey::Next;
+    }
     if (input.went_down(Key::Up) || input.went_down(GamepadButton::DpadUp)) return PanelKey::Up;
     if (input.went_down(Key::Down) || input.went_down(GamepadButton::DpadDown))
         return PanelKey::Down;

@@ -1,4 +1,5 @@
-// The keys and pad buttons that work a panel: arrows or the d-pad move the focus, Enter or A
+// The keys and pad buttons that work a panel: arrows or the d-pad move the focus (Tab and
+// Shift+Tab step through it in reading order), Enter or A
 // presses, Esc, B or Start goes back. The race and the menus read them the same way and hand them
 // to the top-most panel (modal_panel.h).
 #pragma once

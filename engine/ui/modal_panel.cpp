@@ -1,5 +1,6 @@
 #include "engine/ui/modal_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +95,38 @@ bool ModalPanel::move_focus(glm::vec2 direction) {
     return true;
 }
 
+bool ModalPanel::step_focus(int step) {
+    Button* from = focus();
+    if (!from || step == 0) return false;
+    std::vector<Button*> buttons = focusable_buttons();
+    // Reading order: rows from the top (UI y grows upwards), then left to right. A button joins
+    // the row above when its centre is within half its height of that row's first centre, so a
+    // row of slightly uneven buttons still reads left to right.
+    auto rect = [](const Button* b) { return ui_screen_rect_of(b->node()); };
+    std::stable_sort(buttons.begin(), buttons.end(), [&](const Button* a, const Button* b) {
+        return rect(a).center().y > rect(b).center().y;
+    });
+    for (size_t row = 0; row < buttons.size();) {
+        const float top = rect(buttons[row]).center().y;
+        size_t end = row + 1;
+        while (end < buttons.size() &&
+               top - rect(buttons[end]).center().y < rect(buttons[end]).size().y * 0.5f)
+            ++end;
+        std::stable_sort(buttons.begin() + static_cast<long>(row),
+                         buttons.begin() + static_cast<long>(end),
+                         [&](const Button* a, const Button* b) {
+                             return rect(a).center().x < rect(b).center().x;
+                         });
+        row = end;
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), from);
+    if (at == buttons.end() || buttons.size() < 2) return false;
+    const long count = static_cast<long>(buttons.size());
+    const long index = ((at - buttons.begin()) + (step > 0 ? 1 : -1) + count) % count;
+    focused_ = buttons[static_cast<size_t>(index)];
+    return true;
+}
+
 bool ModalPanel::press_focus() {
     Button* button = focus();
     if (!button) return false;
@@ -127,6 +160,12 @@ bool send_panel_key(Engine& engine, PanelKey key) {
             break;
         case PanelKey::Right:
             panel->move_focus({1.0f, 0.0f});
+            break;
+        case PanelKey::Next:
+            panel->step_focus(1);
+            break;
+        case PanelKey::Previous:
+            panel->step_focus(-1);
             break;
         case PanelKey::Confirm:
             panel->press_focus();

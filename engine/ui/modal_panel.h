@@ -39,6 +39,9 @@ public:
     // Moves the focus to the nearest button whose centre lies in `direction` (UI space, y up) from
     // the focused one; false (focus kept) when there is none that way.
     bool move_focus(glm::vec2 direction);
+    // Steps the focus to the next (`step` 1) or previous (-1) button in reading order, top row
+    // first and left to right within a row, wrapping round at the ends; false when there is none.
+    bool step_focus(int step);
     // Presses the focused button; false when there is none.
     bool press_focus();
 
@@ -50,7 +53,7 @@ private:
 ModalPanel* top_most_modal_panel(Engine& engine);
 
 // One key of the panel keys, as the keyboard and the pad send them.
-enum class PanelKey { None, Up, Down, Left, Right, Confirm, Back };
+enum class PanelKey { None, Up, Down, Left, Right, Next, Previous, Confirm, Back };
 
 // Hands a key to the top-most panel: the arrows move its focus, Confirm presses the focused
 // button and Back its back button. False when no panel is open (the key is the caller's).

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/input/input_service.h"
+#include "engine/input/panel_keys.h"
 #include "engine/log.h"
 #include "engine/services/memory_pref_store.h"
 #include "engine/ui/canvas.h"
@@ -190,6 +192,43 @@ TEST_F(MenuScripts, TheArrowsMoveTheFocusToTheNearestButtonThatWayAndSkipHiddenO
     keys->move_focus({1, 0});
     EXPECT_NE(keys->focus(), far_right);  // a greyed-out button is never focused
     EXPECT_TRUE(send_panel_key(engine, PanelKey::Down));
+}
+
+// Tab walks every button in reading order and wraps; Shift+Tab walks back. Through the keys, as
+// the menus and the race read them.
+TEST_F(MenuScripts, TabAndShiftTabStepTheFocusInReadingOrderAndWrap) {
+    SceneNode* canvas = engine.create_node("canvas");
+    canvas->add_script<Canvas>();
+    SceneNode* panel = ui_fill(canvas, "panel");
+    auto* keys = panel->add_script<ModalPanel>();
+    auto button = [&](const char* name, glm::vec2 at) {
+        return ui_button(panel, name, anchor::centre, at, {80, 40}, "", palette::button, nullptr,
+                         "");
+    };
+    // Made out of reading order; the top row a little uneven.
+    Button* low_right = button("low_right", {100, -100});
+    Button* top_right = button("top_right", {100, 102});
+    Button* low_left = button("low_left", {-100, -100});
+    Button* top_left = button("top_left", {-100, 100});
+    keys->main_button = top_left;
+    InputService& input = input_service();
+    auto tab = [&](bool shift) {
+        if (shift) input.key_down(Key::Shift);
+        input.key_down(Key::Tab);
+        input.key_up(Key::Tab);
+        input.key_up(Key::Shift);  // all within one frame, as a quick Shift+Tab comes
+        EXPECT_TRUE(send_panel_key(engine, panel_key_pressed(input)));
+        frames(1);
+        return keys->focus();
+    };
+    EXPECT_EQ(tab(false), top_right);
+    EXPECT_EQ(tab(false), low_left);
+    EXPECT_EQ(tab(false), low_right);
+    EXPECT_EQ(tab(false), top_left);  // wrapped round
+    EXPECT_EQ(tab(true), low_right);  // and back
+    low_left->interactable = false;
+    EXPECT_EQ(tab(true), top_right);  // a greyed-out button is skipped
+    EXPECT_EQ(tab(true), top_left);
 }
 
 }  // namespace
