@@ -24,6 +24,7 @@
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "scenes/save_problem_banner.h"
+#include "state/wheel_prize.h"
 
 namespace vk {
 
@@ -141,9 +142,16 @@ int GameApp::run() {
              << ")\n";
         return kProgressNotSaved;
     }
+    if (!progress.persistent && options_.prefs_path) {
+        // The message above said why (a folder or FIFO there, a full disk, no write access).
+        err_ << "vorrakin: nothing can be saved to " << options_.prefs_path->string()
+             << "; stopping\n";
+        return kProgressNotSaved;
+    }
     Log::set_echo(!options_.demo && !options_.race_level);
     Log::set_verbose(options_.verbose);
     engine.services().prefs = progress.store.get();
+    pay_owed_wheel_prize(*progress.store);  // a wheel turn the last run never finished
     add_save_problem_banner(engine);
     engine.services().platform = &platform;
 

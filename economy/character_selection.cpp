@@ -234,6 +234,7 @@ void character_selection::buy_character(SceneNode* coins_req) {
     PrefStore& prefs = engine().prefs();
     const int balance = prefs.get_int(keys::total_coins, 0);
     if (balance >= *price) {
+        PrefChange purchase(prefs);  // the car and its price, saved together
         prefs.set_int(keys::characters_unlocked(current_character), 1);
         prefs.set_int(keys::weapon_sel_1, current_character);
         hide_cards_from_1();

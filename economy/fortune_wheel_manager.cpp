@@ -144,12 +144,17 @@ void FortuneWheelManager::hide_while_turning() {
         show(node, false);
 }
 
-// Takes the turn's cost from the saved balance now; the display counts down to it.
-bool FortuneWheelManager::pay_for_turn() {
+// Takes the turn's cost from the saved balance now, with the prize it will pay: a crash before it
+// stops cannot keep the one without the other. The display counts down to the new balance.
+bool FortuneWheelManager::pay_for_turn(int prize) {
     PrefStore& prefs = engine().prefs();
     const int balance = prefs.get_int(keys::total_coins);
     if (busy() || balance < TurnCost) return false;
-    prefs.set_int(keys::total_coins, balance - TurnCost);
+    {
+        PrefChange turn(prefs);
+        prefs.set_int(keys::total_coins, balance - TurnCost);
+        prefs.set_int(keys::wheel_prize_owed, prize);
+    }
     PreviousCoinsAmount = balance;
     CurrentCoinsAmount = balance - TurnCost;
     flash_delta("-" + std::to_string(TurnCost));
@@ -205,7 +210,7 @@ void FortuneWheelManager::TurnWheel() {
 
 void FortuneWheelManager::turn_wheel_to(int sector) {
     if (CurrentCoinsAmount < TurnCost || busy()) return;
-    if (!pay_for_turn()) return;
+    if (!pay_for_turn(ReturnCoinAmount(std::clamp(sector, 0, kSectorCount - 1)))) return;
     start_spin(sector);
 }
 
@@ -213,15 +218,22 @@ void FortuneWheelManager::TurnFreeWheel() {
     if (busy() || clock().now() - lastSpinTime < kFreeTurnEvery) return;
     show(FreeTurnButton, false);
     lastSpinTime = clock().now();
-    SaveLastSpinTime();
+    const int sector = draw_sector();
+    {
+        PrefChange turn(engine().prefs());  // the free turn used, and what it will pay
+        SaveLastSpinTime();
+        engine().prefs().set_int(keys::wheel_prize_owed, ReturnCoinAmount(sector));
+    }
     CheckSpinAvailability();
-    start_spin(draw_sector());
+    start_spin(sector);
 }
 
 void FortuneWheelManager::TurnAdFreeWheel() {
     if (busy()) return;
     show(RewardAd, false);
-    start_spin(draw_sector());
+    const int sector = draw_sector();
+    engine().prefs().set_int(keys::wheel_prize_owed, ReturnCoinAmount(sector));
+    start_spin(sector);
 }
 
 void FortuneWheelManager::SaveLastSpinTime() {
@@ -237,9 +249,16 @@ int FortuneWheelManager::ReturnCoinAmount(int i) const {
 
 void FortuneWheelManager::SetReward(int TotalPack) {
     const int amount = ReturnCoinAmount(TotalPack);
-    GiveCoinisReward(amount);
+    pay_turn_prize(amount);
     Log::write("here" + std::to_string(TotalPack));
     open_reward_panel(amount);
+}
+
+void FortuneWheelManager::pay_turn_prize(int amount) {
+    PrefStore& prefs = engine().prefs();
+    PrefChange payout(prefs);
+    GiveCoinisReward(amount);
+    prefs.remove(keys::wheel_prize_owed);
 }
 
 void FortuneWheelManager::open_reward_panel(int amount) {
@@ -352,7 +371,7 @@ void FortuneWheelManager::on_deactivate() {
     if (!_isStarted) return;
     _isStarted = false;
     _startAngle = std::fmod(_finalAngle, 360.0f);
-    GiveCoinisReward(ReturnCoinAmount(drawnSector));
+    pay_turn_prize(ReturnCoinAmount(drawnSector));
 }
 
 void FortuneWheelManager::update_turn_buttons() {
@@ -403,9 +422,10 @@ void FortuneWheelManager::TurnSlots() {
     if (CurrentCoinsAmount < TurnCost || busy()) return;
     SlotMachine* slots = node().get_script<SlotMachine>();
     if (!slots || slots->isAnimating) return;
-    if (!pay_for_turn()) return;
+    const int prize = slots->draw_prize();
+    if (prize < 0 || !pay_for_turn(ReturnCoinAmount(prize))) return;
     hide_while_turning();
-    slots->StartAnimation();
+    slots->start_with_prize(prize);
 }
 
 }  // namespace vk

@@ -104,7 +104,10 @@ public:
 
 private:
     Clock& clock() const;
-    bool pay_for_turn();
+    // Takes the cost and saves the turn's prize as owed, in one commit; false when it cannot.
+    bool pay_for_turn(int prize);
+    // Pays a turn's prize and clears what it owed, in one commit.
+    void pay_turn_prize(int amount);
     int draw_sector();
     void start_spin(int sector);
     void hide_while_turning();

@@ -18,7 +18,25 @@ const HandlerTable& SlotMachine::handler_table() {
 
 void SlotMachine::StartAnimation() {
     if (isAnimating) return;
+    if (prize_ < 0) prize_ = draw_prize();
     start_routine(animate());
+}
+
+int SlotMachine::prize_count() const {
+    const FortuneWheelManager* wheel = node().get_script<FortuneWheelManager>();
+    // Only as many prizes as the wheel has sectors to pay them.
+    return wheel ? std::min<int>(availableImages.size(), wheel->TotalGiftsecter.size()) : 0;
+}
+
+int SlotMachine::draw_prize() {
+    const int prizes = prize_count();
+    return prizes > 0 ? engine().random().range(0, prizes) : -1;
+}
+
+void SlotMachine::start_with_prize(int index) {
+    if (isAnimating) return;
+    prize_ = index;
+    StartAnimation();
 }
 
 void SlotMachine::show_prize(int index) {
@@ -35,10 +53,11 @@ void SlotMachine::show_prize(int index) {
 
 TimedRoutine SlotMachine::animate() {
     FortuneWheelManager* wheel = node().get_script<FortuneWheelManager>();
-    // Only as many prizes as the wheel has sectors to pay them.
-    const int prizes =
-        wheel ? std::min<int>(availableImages.size(), wheel->TotalGiftsecter.size()) : 0;
-    if (prizes <= 0) co_return;
+    const int prizes = prize_count();
+    if (prizes <= 0 || prize_ < 0 || prize_ >= prizes) {
+        prize_ = -1;
+        co_return;
+    }
     isAnimating = true;
     owed_ = true;
     if (wheel) {
@@ -52,11 +71,15 @@ TimedRoutine SlotMachine::animate() {
         timer += std::max(engine().time().delta, 1.0f / 60.0f);
         co_await wait_real_seconds(TimerDelay);
     }
+    // The flicker ends on the prize decided (and saved as owed) when the play began.
+    randomIndex = prize_;
+    show_prize(randomIndex);
     Log::write("  randomIndex " + std::to_string(randomIndex));
     isAnimating = false;
     if (wheel) wheel->stop_spin_sound();
     co_await wait_real_seconds(0.5);
     owed_ = false;
+    prize_ = -1;
     wheel->slots_running_ = false;
     wheel->SetReward(randomIndex);
 }
@@ -69,7 +92,8 @@ void SlotMachine::on_deactivate() {
     if (FortuneWheelManager* wheel = node().get_script<FortuneWheelManager>()) {
         wheel->slots_running_ = false;
         wheel->stop_spin_sound();
-        wheel->GiveCoinisReward(wheel->ReturnCoinAmount(randomIndex));
+        wheel->pay_turn_prize(wheel->ReturnCoinAmount(prize_ >= 0 ? prize_ : randomIndex));
+        prize_ = -1;
     }
 }
 

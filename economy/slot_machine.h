@@ -27,11 +27,18 @@ public:
 
     void StartAnimation();
     void on_deactivate() override;
+    // The prize of the next play, drawn now so it can be saved with the play's cost; -1 when the
+    // machine has no prizes.
+    int draw_prize();
+    // Plays, ending on that prize.
+    void start_with_prize(int index);
 
 private:
     TimedRoutine animate();
     void show_prize(int index);
+    int prize_count() const;
     bool owed_ = false;  // a play is under way and not yet paid
+    int prize_ = -1;     // the prize the play under way ends on
 };
 
 }  // namespace vk

@@ -92,6 +92,7 @@ void store_selection::buy(SceneNode* obj_clicked, std::string_view count_key) {
         if (not_enough_coinobj) send_message(not_enough_coinobj.get(), "set_prev_panel", &node());
         node().set_active(false);
     } else {
+        PrefChange purchase(prefs);  // the items and their price, saved together
         total_coins -= item->price;
         prefs.set_int(keys::total_coins, total_coins);
         prefs.set_int(count_key, add_saturated(prefs.get_int(count_key), item->number_of_items));

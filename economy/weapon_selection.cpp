@@ -177,6 +177,7 @@ void weapon_selection::buy_weapon(SceneNode* coins_req) {
     PrefStore& prefs = engine().prefs();
     const int balance = prefs.get_int(keys::total_coins, 0);
     if (balance >= *price) {
+        PrefChange purchase(prefs);  // the car and its price, saved together
         prefs.set_int(keys::weapons_unlocked(current_weapon), 1);
         game_data::get_Instance()->set_ist_weapon_no(current_weapon);
         for (int k = 1; k < static_cast<int>(guns.size()); ++k)

@@ -134,6 +134,7 @@ void inventory::upgrade_pressed() {
     const std::optional<int> price =
         upgrade_price_text ? price_from_text(upgrade_price_text->text) : std::nullopt;
     if (price && next_invent_no <= final_value && balance >= *price) {
+        PrefChange upgrade(prefs);  // the new level and its price, saved together
         prefs.set_int(weapon_name, next_invent_no);
         fill_bar();
         prefs.set_int(keys::total_coins, balance - *price);

@@ -71,6 +71,11 @@ bool is_damage(int rc) {
 }
 
 std::string describe(sqlite3* db, int rc) {
+    // A full disk is said as such, however SQLite saw it (a full database, or an I/O error).
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL ||
+        (primary == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC))
+        return "disk full";
     std::string text = sqlite3_errstr(rc);
     const char* detail = db ? sqlite3_errmsg(db) : nullptr;
     if (detail && text != detail) text += std::string(": ") + detail;
@@ -391,14 +396,58 @@ void SqlitePrefStore::write(std::string_view key, PrefValue value) {
         it = cache_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
+    if (change_depth_ > 0 && (!change_open_ || change_failed_)) {
+        // The action's transaction could not start, or has failed: the rest of it waits too, and
+        // is saved whole with the retry.
+        unsaved_.emplace(key);
+        change_keys_.emplace(key);
+        return;
+    }
     note_result(store_row(key, it->second), key);
 }
 
 void SqlitePrefStore::remove(std::string_view key) {
     auto it = cache_.find(key);
     if (it != cache_.end()) cache_.erase(it);
+    if (change_depth_ > 0 && (!change_open_ || change_failed_)) {
+        unsaved_.emplace(key);
+        change_keys_.emplace(key);
+        return;
+    }
     // Deleted even when not cached, so a row that did not decode goes too.
     note_result(delete_row(key), key);
+}
+
+void SqlitePrefStore::begin_change() {
+    if (change_depth_++ > 0) return;
+    change_failed_ = false;
+    change_keys_.clear();
+    // IMMEDIATE takes the write lock now, so the commit cannot find the file busy halfway.
+    const int rc = exec(db_.get(), "BEGIN IMMEDIATE");
+    change_open_ = rc == SQLITE_OK;
+    if (!change_open_) note_failure(rc, "(an action's saves)");
+}
+
+void SqlitePrefStore::end_change() {
+    if (change_depth_ == 0 || --change_depth_ > 0) return;
+    if (!change_open_) {
+        retry_unsaved();  // the whole action, in one transaction of its own
+        return;
+    }
+    change_open_ = false;
+    int rc = change_failed_ ? SQLITE_ABORT : exec(db_.get(), "COMMIT");
+    if (rc == SQLITE_OK) {
+        change_keys_.clear();
+        return;
+    }
+    if (!change_failed_) rc = sqlite3_extended_errcode(db_.get());
+    // None of it: the file keeps the state before the action, the run keeps the values, and the
+    // action is saved whole by a later retry.
+    if (!sqlite3_get_autocommit(db_.get())) exec(db_.get(), "ROLLBACK");
+    for (const std::string& key : change_keys_)
+        unsaved_.insert(key);
+    if (!change_failed_) note_failure(rc, "(an action's saves)");
+    change_keys_.clear();
 }
 
 void SqlitePrefStore::flush() {
@@ -407,8 +456,8 @@ void SqlitePrefStore::flush() {
         Log::warning("saved progress: " + std::to_string(unsaved_.size()) +
                      " values still could not be written to " + path_.string());
     }
-    // Without WAL every commit was synced already.
-    if (!wal_) return;
+    // Without WAL every commit was synced already; inside an action the checkpoint waits for it.
+    if (!wal_ || change_depth_ > 0) return;
     // NORMAL commits are in the log but not synced. A FULL checkpoint syncs the log, copies it into
     // the main file and syncs that, so everything so far survives a power cut. It costs a few
     // fsyncs, which is why only the moments that ask for it pay them.
@@ -454,11 +503,40 @@ int SqlitePrefStore::delete_row(std::string_view key) {
 }
 
 void SqlitePrefStore::retry_unsaved() {
+    if (unsaved_.empty()) {
+        retry_rows();  // ends a failure streak that has nothing left to save
+        return;
+    }
+    if (change_depth_ > 0) {
+        // Part of the action under way: they commit with it, or go back to waiting with it.
+        if (!change_open_) return;
+        change_keys_.insert(unsaved_.begin(), unsaved_.end());
+        retry_rows();
+        return;
+    }
+    // What waits may be a whole action or more: it reaches the file together or not at all.
+    if (exec(db_.get(), "BEGIN IMMEDIATE") != SQLITE_OK) return;
+    const std::set<std::string, std::less<>> waiting = unsaved_;
+    retry_rows();
+    const bool written = unsaved_.empty();
+    if (written && exec(db_.get(), "COMMIT") == SQLITE_OK) return;
+    const int rc = sqlite3_extended_errcode(db_.get());
+    if (!sqlite3_get_autocommit(db_.get())) exec(db_.get(), "ROLLBACK");
+    unsaved_ = waiting;
+    if (written) {
+        save_problem_ = failure_reason(db_.get(), rc);
+        failing_ = true;
+    }
+}
+
+// Writes the waiting rows one after another inside whatever transaction is open.
+void SqlitePrefStore::retry_rows() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         auto cached = cache_.find(*it);
         const int rc = cached != cache_.end() ? store_row(*it, cached->second) : delete_row(*it);
         if (rc != SQLITE_OK) {
             save_problem_ = failure_reason(db_.get(), rc);
+            if (change_depth_ > 0) change_failed_ = true;
             return;  // still failing: the next save tries again
         }
         it = unsaved_.erase(it);
@@ -470,16 +548,21 @@ void SqlitePrefStore::retry_unsaved() {
     }
 }
 
+void SqlitePrefStore::note_failure(int rc, std::string_view key) {
+    save_problem_ = failure_reason(db_.get(), rc);
+    // Once per streak: a full disk would otherwise log every save.
+    if (!failing_)
+        Log::error("saved progress: could not write '" + printable(key) + "' to " + path_.string() +
+                   " (" + save_problem_ + "); it is kept for this run and saving will be retried");
+    failing_ = true;
+}
+
 void SqlitePrefStore::note_result(int rc, std::string_view key) {
+    if (change_depth_ > 0) change_keys_.emplace(key);
     if (rc != SQLITE_OK) {
         unsaved_.emplace(key);
-        save_problem_ = failure_reason(db_.get(), rc);
-        // Once per streak: a full disk would otherwise log every save.
-        if (!failing_)
-            Log::error("saved progress: could not write '" + printable(key) + "' to " +
-                       path_.string() + " (" + save_problem_ +
-                       "); it is kept for this run and saving will be retried");
-        failing_ = true;
+        if (change_depth_ > 0) change_failed_ = true;
+        note_failure(rc, key);
         return;
     }
     if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);

@@ -1,10 +1,11 @@
 // The preference store on disk: one SQLite file holding a table of (key, kind, value).
 //
 // Every write is its own committed transaction in WAL mode, so a value survives the process being
-// killed the moment the write returns; `flush` also makes it survive a power cut. Reads come from
-// a cache loaded at open. Rows that do not decode read as missing (with a log line) and stay in the
-// file untouched until the key is written again. A failed write keeps the value for the run and is
-// retried on later writes and on `flush`.
+// killed the moment the write returns; the writes of one player action (PrefChange) share one
+// transaction instead, committed when the action ends. `flush` also makes it survive a power cut.
+// Reads come from a cache loaded at open. Rows that do not decode read as missing (with a log line)
+// and stay in the file untouched until the key is written again. A failed write keeps the value for
+// the run and is retried on later writes and on `flush`.
 #pragma once
 
 #include <filesystem>
@@ -66,6 +67,8 @@ public:
     void flush() override;
     std::optional<PrefValue> read(std::string_view key) const override;
     void write(std::string_view key, PrefValue value) override;
+    void begin_change() override;
+    void end_change() override;
     std::string save_problem() const override { return save_problem_; }
 
     const std::filesystem::path& path() const { return path_; }
@@ -103,9 +106,12 @@ private:
 
     int store_row(std::string_view key, const PrefValue& value);
     int delete_row(std::string_view key);
-    // Writes what waits to be saved; when nothing is left, the failure streak is over.
+    // Writes what waits to be saved, in one transaction; when nothing is left, the failure streak
+    // is over.
     void retry_unsaved();
+    void retry_rows();
     void note_result(int rc, std::string_view key);
+    void note_failure(int rc, std::string_view key);
 
     std::filesystem::path path_;
     FileLock lock_;  // declared before db_, so released after it
@@ -117,6 +123,12 @@ private:
     std::string save_problem_;  // why, while values wait to be saved
     Values cache_;
     std::set<std::string, std::less<>> unsaved_;
+    // The action under way (PrefChange): how deeply nested, whether its transaction is open,
+    // whether one of its writes failed, and the keys it wrote (unsaved again if it rolls back).
+    int change_depth_ = 0;
+    bool change_open_ = false;
+    bool change_failed_ = false;
+    std::set<std::string, std::less<>> change_keys_;
 };
 
 }  // namespace vk

@@ -274,6 +274,7 @@ void InGameGUI::Give_The_Life(bool temp) {
     PrefStore& prefs = engine().prefs();
     const int balance = prefs.get_int(keys::total_coins, 0);
     if (balance >= kRevivePrice) {
+        PrefChange revive(prefs);  // the price and whatever the fresh car writes, together
         show(get_A_Life, false);
         is_Waiting = false;
         if (starter) send_message(starter, "revive_OnCheckPoint");

@@ -18,6 +18,8 @@ namespace vk {
 void InGameGUI::calculate_scores() {
     Engine& game = engine();
     PrefStore& prefs = game.prefs();
+    // The race's result is one save: pay, unlock, stars and best time, all of it or none.
+    PrefChange result(prefs);
     game.set_time_scale(1.0f);
     timer_Stopped = true;
     refresh_all_value_displays(game);

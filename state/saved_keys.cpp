@@ -55,6 +55,7 @@ constexpr auto kPlainKeys = std::to_array<SavedKeyInfo>({
     // Fortune wheel
     {keys::first_spin, kInt},
     {keys::last_spin_time, kString},
+    {keys::wheel_prize_owed, kInt},
     // Car choice and upgrades
     {keys::weapon_sel_1, kInt},
     {keys::my_weapon, kInt},

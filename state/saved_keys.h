@@ -39,6 +39,8 @@ inline constexpr std::string_view shield_count = "shield_count";  // never writt
 // Fortune wheel
 inline constexpr std::string_view first_spin = "FirstSpin";
 inline constexpr std::string_view last_spin_time = "LastSpinTime";  // platform date-time text
+// Coins a wheel turn or slot play under way will pay; gone once paid (state/wheel_prize.h).
+inline constexpr std::string_view wheel_prize_owed = "wheel_prize_owed";
 
 // Car choice and upgrades (the garage keeps its cars under weapon names)
 inline constexpr std::string_view weapon_sel_1 = "weapon_sel_1";  // chosen car number

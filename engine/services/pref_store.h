@@ -50,6 +50,27 @@ public:
     virtual std::optional<PrefValue> read(std::string_view key) const = 0;
     // Stores a value; a key that held another kind now holds this one.
     virtual void write(std::string_view key, PrefValue value) = 0;
+
+    // Brackets one player action: every write and removal between them reaches the file in one
+    // commit, all of it or none, so a crash or a full disk never leaves half an action saved.
+    // Nested brackets join the outer one. Use PrefChange rather than calling these.
+    virtual void begin_change() {}
+    virtual void end_change() {}
+};
+
+// One player action's saves, as one: a purchase, an upgrade, a win, a revive, a wheel turn.
+//     PrefChange change(prefs);
+//     prefs.set_int(keys::total_coins, balance - price);
+//     prefs.set_int(keys::weapons_unlocked(car), 1);
+class PrefChange {
+public:
+    explicit PrefChange(PrefStore& store) : store_(store) { store_.begin_change(); }
+    ~PrefChange() { store_.end_change(); }
+    PrefChange(const PrefChange&) = delete;
+    PrefChange& operator=(const PrefChange&) = delete;
+
+private:
+    PrefStore& store_;
 };
 
 }  // namespace vk

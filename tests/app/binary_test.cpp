@@ -1,6 +1,11 @@
 // The real program, run headless as a separate process: flags, flows and their exit statuses,
 // and progress kept in the file between runs.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -248,15 +253,49 @@ TEST_F(AppBinary, DefaultProgressFileIsInTheXdgDataFolder) {
     EXPECT_TRUE(fs::exists(folder_ / "data" / "vorrakin" / "progress.db"));
 }
 
-TEST_F(AppBinary, UnwritableProgressStillRunsAndSaysSo) {
+// A progress file named with --prefs that nothing can be saved to stops the run (a run that kept
+// nothing must not pass); the usual file in the data folder lets the game play on in memory.
+TEST_F(AppBinary, UnwritableProgressStopsANamedFileAndPlaysOnForTheUsualOne) {
     // A file where the progress folder should be: nothing can be created under it.
     std::ofstream(folder_ / "blocker") << "not a folder";
-    const std::string path = (folder_ / "blocker" / "progress.db").string();
-    ProgramRun result = run({"--headless", "--fixed-step", "--prefs", path, "--flow",
-                             std::string(VK_TEST_FLOWS_DIR) + "/prefs.flow"});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("vorrakin: "), std::string::npos);
-    EXPECT_FALSE(result.err.empty());
+    fs::create_directories(folder_ / "a_folder");
+    mkfifo((folder_ / "a_fifo").c_str(), 0644);
+    const std::string flow = std::string(VK_TEST_FLOWS_DIR) + "/prefs.flow";
+    for (const fs::path& path :
+         {folder_ / "blocker" / "progress.db", folder_ / "a_folder", folder_ / "a_fifo"}) {
+        ProgramRun named =
+            run({"--headless", "--fixed-step", "--prefs", path.string(), "--flow", flow});
+        EXPECT_EQ(named.status, 3) << path << named.err;
+        EXPECT_NE(named.err.find("nothing can be saved to " + path.string()), std::string::npos)
+            << named.err;
+        EXPECT_EQ(named.out.find("passed"), std::string::npos) << "no flow was run";
+    }
+    const std::vector<std::string> env{"XDG_DATA_HOME=" + (folder_ / "blocker").string(),
+                                       "HOME=/nonexistent"};
+    ProgramRun usual = run({"--headless", "--fixed-step", "--flow", flow}, &env);
+    EXPECT_EQ(usual.status, 0) << usual.err;
+    EXPECT_NE(usual.err.find("progress will not be kept after this run"), std::string::npos)
+        << usual.err;
+}
+
+// A disk already full when the game starts: the player is told the disk is full, and a file
+// named with --prefs stops the run. A tiny memory file system of its own, filled up, is the disk.
+TEST_F(AppBinary, AFullDiskAtStartSaysDiskFullAndStops) {
+    const fs::path disk = folder_ / "small_disk";
+    fs::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    {
+        std::ofstream fill(disk / "fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && fill; ++i)
+            fill << block << std::flush;
+    }
+    ProgramRun result = run({"--headless", "--fixed-step", "--prefs", (disk / "p.db").string(),
+                             "--flow", std::string(VK_TEST_FLOWS_DIR) + "/prefs.flow"});
+    umount(disk.c_str());
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_NE(result.err.find("(disk full)"), std::string::npos) << result.err;
 }
 
 // A file named with --prefs that another copy holds: the run stops rather than pass on memory.

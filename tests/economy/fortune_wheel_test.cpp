@@ -266,15 +266,19 @@ TEST_F(FortuneWheelTest, ATurnUnderWayIsPaidWhenThePanelGoesAway) {
     open();
     wheel().turn_wheel_to(2);
     seconds(1);
+    EXPECT_EQ(prefs.get_int(keys::wheel_prize_owed), wheel().ReturnCoinAmount(2));
     panel->set_active(false);
     EXPECT_EQ(coins(), 700 + wheel().ReturnCoinAmount(2));
+    EXPECT_FALSE(prefs.has(keys::wheel_prize_owed));
     prefs.set_int(keys::total_coins, 1000);
     panel->set_active(true);
     wheel().TurnSlots();
     seconds(0.3);
-    const int showing = wheel().ReturnCoinAmount(slots().randomIndex);
+    // The play's prize was decided, and saved with its cost, when it started.
+    const int owed = prefs.get_int(keys::wheel_prize_owed);
     panel->set_active(false);
-    EXPECT_EQ(coins(), 700 + showing);
+    EXPECT_EQ(coins(), 700 + owed);
+    EXPECT_FALSE(prefs.has(keys::wheel_prize_owed));
     panel->set_active(true);
     EXPECT_TRUE(shown("spin_back"));  // never a panel without its way out
     EXPECT_TRUE(shown("slot_play_button"));

@@ -874,3 +874,63 @@ TEST_F(SqlitePrefStoreTest, AFailedWriteIsKeptForTheRunAndSavedOnceWritingWorksA
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// One player action is one commit: a write of it that fails takes the others back with it, the
+// run keeps every value, and the whole action reaches the file with the next save that works.
+TEST_F(SqlitePrefStoreTest, AnActionsWritesReachTheFileTogetherOrNotAtAll) {
+    {
+        auto first = open();
+        first.store->set_int("total_coins", 1000);
+        first.store->set_int("weapons_unlocked_2", 0);
+    }
+    // The car row refuses updates while `allowed` says so, as a full disk would refuse a page.
+    ASSERT_EQ(run_sql(path_,
+                      "CREATE TABLE allowed (on_or_off INTEGER);"
+                      "INSERT INTO allowed VALUES (0);"
+                      "CREATE TRIGGER no_car BEFORE UPDATE ON prefs "
+                      "WHEN NEW.key = 'weapons_unlocked_2' AND (SELECT on_or_off FROM allowed) = 0 "
+                      "BEGIN SELECT RAISE(ABORT, 'rows rejected'); END"),
+              "");
+    auto opened = open();
+    PrefStore& prefs = *opened.store;
+    {
+        PrefChange buy(prefs);
+        prefs.set_int("total_coins", 200);
+        {
+            PrefChange inner(prefs);  // joins the outer action
+            prefs.set_int("weapons_unlocked_2", 1);
+        }
+        prefs.set_int("weapon_sel_1", 2);  // after the failure: waits with the rest
+    }
+    EXPECT_EQ(prefs.get_int("total_coins"), 200);  // the run goes on with the purchase
+    EXPECT_NE(prefs.save_problem(), "");
+    EXPECT_EQ(count_rows(path_), 2) << "weapon_sel_1 must not be in the file alone";
+    std::string coins;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        SqliteDb owner(db);
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'total_coins'", -1, &raw,
+                           nullptr);
+        SqliteStatement statement(raw);
+        if (sqlite3_step(raw) == SQLITE_ROW) coins = std::to_string(sqlite3_column_int(raw, 0));
+    }
+    EXPECT_EQ(coins, "1000") << "the balance in the file is the one before the purchase";
+
+    ASSERT_EQ(run_sql(path_, "UPDATE allowed SET on_or_off = 1"), "");
+    prefs.set_int("unrelated", 7);  // the next save takes the waiting action along, whole
+    EXPECT_EQ(prefs.save_problem(), "");
+    opened.store.reset();
+    auto reopened = open();
+    EXPECT_EQ(reopened.store->get_int("total_coins"), 200);
+    EXPECT_EQ(reopened.store->get_int("weapons_unlocked_2"), 1);
+    EXPECT_EQ(reopened.store->get_int("weapon_sel_1"), 2);
+    EXPECT_EQ(reopened.store->get_int("unrelated"), 7);
+}
+
+}  // namespace
+}  // namespace vk
