@@ -281,8 +281,12 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
     // One copy of the game per file: two would each add to the balance they read. A flock is
     // apart from the POSIX locks SQLite takes, so it cannot upset them. O_NONBLOCK: a FIFO that
     // appeared since the caller looked must not hold the open.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd >= 0) {
+    // The lock must hold the file the name stands for when SQLite opens it: another copy may have
+    // moved a damaged file aside and started a new one under the name between our open and our
+    // lock. Then the lock is on the old file, and the name is opened again.
+    for (int tries = 0; tries < 8; ++tries) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd < 0) break;  // the file cannot be opened for writing: SQLite says why below
         attempt.lock = FileLock(fd);
         struct stat info {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
@@ -296,9 +300,14 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
             }
             Log::warning("saved progress: cannot lock " + path.string() + " (" +
                          std::strerror(errno) + "); another copy of the game could share it");
+            break;
         }
+        struct stat named {};
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+            named.st_ino == info.st_ino)
+            break;
+        attempt.lock = FileLock();  // locked a file that is no longer the progress file
     }
-    // Otherwise the file cannot be opened for writing: SQLite says why below.
 
     attempt.store.reset(new SqlitePrefStore());
     SqlitePrefStore& store = *attempt.store;

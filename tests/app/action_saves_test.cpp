@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sqlite_pref_store.h"
@@ -221,14 +222,59 @@ INSTANTIATE_TEST_SUITE_P(
                .keys = {"total_coins", "wheel_prize_owed"},
                .whole = whole_turn,
                .paid_at_next_start = true},
-        Action{.name = "first_win",
-               .setup = "set-pref total_coins int 0\nset-pref levels_unlocked int 1\n",
-               .flow = "frames 2\npress game_starter.start_the_game\nwait 5.5\nautopilot 120\nwait 3\n"
-                       "expect-active level_success_panel\n",
-               .extra_args = {"--race", "1", "--mode", "normal"},
-               .keys = {"total_coins", "levels_unlocked", "best_time_normal_1"},
-               .whole = whole_win}),
+        Action{
+            .name = "first_win",
+            .setup = "set-pref total_coins int 0\nset-pref levels_unlocked int 1\n",
+            .flow = "frames 2\npress game_starter.start_the_game\nwait 5.5\nautopilot 120\nwait 3\n"
+                    "expect-active level_success_panel\n",
+            .extra_args = {"--race", "1", "--mode", "normal"},
+            .keys = {"total_coins", "levels_unlocked", "best_time_normal_1"},
+            .whole = whole_win}),
     [](const ::testing::TestParamInfo<Action>& info) { return std::string(info.param.name); });
+
+// Another copy moves a damaged file aside and starts a new one under the same name while this one
+// has the old file open and is about to lock it: this copy's lock then holds a file that is no
+// longer the progress file, so it must look again and find the new file in use.
+TEST(ProgressFileLock, ALockOnAFileMovedAsideDoesNotCoverTheNewFileUnderTheName) {
+    std::string pattern = ::testing::TempDir() + "vk_lock_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path path = folder / "progress.db";
+    open_pref_store(path).store->set_int("total_coins", 40);
+
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry)
+        env.emplace_back(*entry);
+    env.push_back("LD_PRELOAD=" + std::string(VK_KILL_AT_WRITE_LIB));
+    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    env.push_back("VK_KILL_PATH=" + path.string());
+    env.push_back("VK_FLOCK_DELAY_MS=1500");
+    env.push_back("VK_FLOCK_WAITING_FILE=" + (folder / "waiting").string());
+    ProgramRun late;
+    std::thread second_copy([&] {
+        late = run_program(
+            {"--headless", "--fixed-step", "--prefs", path.string(), "--race", "1", "--autopilot"},
+            ProgramSetup{.scratch = folder, .env = env});
+    });
+    // Once the late copy has the old file open and waits to lock it: the first copy's move.
+    for (int i = 0; i < 600 && !fs::exists(folder / "waiting"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    fs::rename(path, folder / "progress.db.damaged-test");
+    OpenedPrefStore first = open_pref_store(path);
+    ASSERT_TRUE(first.persistent) << first.message;
+    first.store->set_int("total_coins", 7);
+    second_copy.join();
+
+    EXPECT_EQ(late.status, 3) << late.out << late.err;
+    EXPECT_NE(late.err.find("another copy of Vorrakin is using this progress file"),
+              std::string::npos)
+        << late.err;
+    EXPECT_EQ(first.store->get_int("total_coins"), 7);
+    first.store.reset();
+    EXPECT_EQ(open_pref_store(path).store->get_int("total_coins"), 7) << "nothing paid into it";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
 
 }  // namespace
 }  // namespace vk

@@ -4,7 +4,10 @@
  * system call (write, pwrite, pwrite64) on a descriptor whose file's path starts with
  * VK_KILL_PATH counts; the one numbered VK_KILL_AT_WRITE (from 1) is never made: the process gets
  * SIGKILL instead. With VK_WRITE_COUNT_FILE set, the number of writes made so far is kept in that
- * file, so a run that is not killed tells how many writes its action takes. */
+ * file, so a run that is not killed tells how many writes its action takes. With VK_FLOCK_DELAY_MS
+ * set, each flock of the progress file waits that long first, so a test can move files in between
+ * (what another copy of the game does to a damaged file); VK_FLOCK_WAITING_FILE is made when
+ * the wait begins. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -12,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -69,4 +73,16 @@ ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
     if (!real_pwrite64) real_pwrite64 = dlsym(RTLD_NEXT, "pwrite64");
     before_write(fd);
     return real_pwrite64(fd, buffer, size, offset);
+}
+
+int flock(int fd, int operation) {
+    static int (*real_flock)(int, int);
+    if (!real_flock) real_flock = dlsym(RTLD_NEXT, "flock");
+    const char* delay = getenv("VK_FLOCK_DELAY_MS");
+    if (delay && is_progress_file(fd)) {
+        const char* waiting = getenv("VK_FLOCK_WAITING_FILE");  /* says the wait has begun */
+        if (waiting) close(open(waiting, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        usleep((useconds_t)atol(delay) * 1000);
+    }
+    return real_flock(fd, operation);
 }
