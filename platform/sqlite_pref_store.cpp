@@ -467,11 +467,12 @@ void SqlitePrefStore::flush() {
     }
     // Without WAL every commit was synced already; inside an action the checkpoint waits for it.
     if (!wal_ || change_depth_ > 0) return;
-    // NORMAL commits are in the log but not synced. A FULL checkpoint syncs the log, copies it into
-    // the main file and syncs that, so everything so far survives a power cut. It costs a few
-    // fsyncs, which is why only the moments that ask for it pay them.
+    // NORMAL commits are in the log but not synced. A TRUNCATE checkpoint syncs the log, copies it
+    // into the main file, syncs that and empties the log, so everything so far survives a power
+    // cut and the log takes no room on the disk. It costs a few fsyncs, which is why only the
+    // moments that ask for it (a race's end, the wheel's free turn, the exit) pay them.
     const int rc =
-        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Log::warning("saved progress: could not flush " + path_.string() + ": " +
                      describe(db_.get(), rc));

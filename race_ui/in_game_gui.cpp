@@ -230,6 +230,9 @@ void InGameGUI::game_is_ended(bool status) {
     game_status = status;
     is_game_ended = true;
     calculate_scores();
+    // The race's saves go into the progress file itself now, not only its log: a long session's
+    // log stays small, and the result is safe against a power cut.
+    engine().prefs().flush();
 }
 
 void InGameGUI::Show_PreSuccess_Panel() {

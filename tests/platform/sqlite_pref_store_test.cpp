@@ -340,7 +340,9 @@ TEST_F(SqlitePrefStoreTest, FlushPutsEveryWriteIntoTheMainFile) {
     EXPECT_LE(count_rows(copy), 0) << "before flush the writes are only in the log";
     fs::remove(copy);
 
+    EXPECT_GT(fs::file_size(path_.string() + "-wal"), 0u);
     opened.store->flush();
+    EXPECT_EQ(fs::file_size(path_.string() + "-wal"), 0u) << "the log is folded in and emptied";
     fs::copy_file(path_, copy);
     auto from_copy = open_pref_store(copy);
     EXPECT_EQ(from_copy.store->get_string("LastSpinTime"), "01/02/2024 10:00:00");

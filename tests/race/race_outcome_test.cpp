@@ -198,6 +198,21 @@ TEST_F(RaceOutcomeTest, AWinOfLevelOneOverAStoredUnlockBelowOneOpensLevelTwo) {
     EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 2);
 }
 
+TEST_F(RaceOutcomeTest, TheRacesEndFlushesItsSavesIntoTheProgressFile) {
+    struct CountingStore : MemoryPrefStore {
+        void flush() override { ++flushes; }
+        int flushes = 0;
+    } store;
+    engine.services().prefs = &store;
+    unlock_all_lists_to(1);
+    load_race(1, 1);
+    const int before = store.flushes;
+    gui()->game_is_ended(true);
+    gui()->game_is_ended(false);  // only the first outcome counts, and flushes
+    EXPECT_EQ(store.flushes, before + 1);
+    engine.services().prefs = &prefs;
+}
+
 TEST_F(RaceOutcomeTest, DoubleCoinsAndShareBonus) {
     prefs.set_int(keys::total_coins, 0);
     prefs.set_int(keys::levels_unlocked, 1);
