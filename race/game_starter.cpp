@@ -71,6 +71,8 @@ void game_starter::on_create() {
         }
         Log::error("game_starter: level " + std::to_string(asked) + " cannot be played; level " +
                    std::to_string(level_no) + " instead");
+        // The race's record (its pay, stars, best time and unlock) is the level played.
+        GameManager::level_no = level_no;
     }
 
     PrefStore& prefs = engine().prefs();

@@ -432,6 +432,16 @@ TEST_F(AppBinary, RaceSaysWhichLevelWasPlayedInstead) {
     EXPECT_NE(race.out.find("race: level " + played + " of the normal list won"), std::string::npos)
         << race.out;
     EXPECT_EQ(race.out.find("level 9 of the normal list"), std::string::npos) << race.out;
+    // The record is the played level's: its best time and its star, none for level 9.
+    {
+        OpenedPrefStore saved = open_pref_store(prefs());
+        EXPECT_TRUE(saved.store->has("best_time_normal_" + played));
+        EXPECT_FALSE(saved.store->has("best_time_normal_9"));
+        const std::string stars = saved.store->get_string("stars_value1");
+        ASSERT_GT(stars.size(), 9u) << stars;
+        EXPECT_NE(stars[static_cast<size_t>(std::stoi(played))], '0') << stars;
+        EXPECT_EQ(stars[9], '0') << stars;
+    }
 
     for (const char* level : {"0", "-1", "28"}) {
         ProgramRun refused = run({"--headless", "--race", level, "--autopilot"});
