@@ -135,8 +135,7 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
         return 1;
     }
     frontend.run_frame(engine);  // the result panel on screen
-    out << race_result_line(engine, *gui, options.race_mode, engine.time().game_time - start_time)
-        << '\n';
+    out << race_result_line(engine, *gui, options.race_mode, gui->race_seconds()) << '\n';
     return gui->game_status ? 0 : 1;
 }
 
