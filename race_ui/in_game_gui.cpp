@@ -338,6 +338,7 @@ void InGameGUI::paused_btn_pressed() {
     if (audio_Collector) send_message(audio_Collector.get(), "mute_em_all");
     show(pause_panel, true);
     show_ad_without_date_checker(3);
+    if (engine().time_scale() > 0.0f) resume_time_scale = engine().time_scale();
     engine().set_time_scale(0.0f);
     play_button_sound("Pause");
 }
@@ -345,7 +346,7 @@ void InGameGUI::paused_btn_pressed() {
 void InGameGUI::resume_pressed() {
     is_Waiting = false;
     if (audio_Collector) send_message(audio_Collector.get(), "UnMute_em_all");
-    engine().set_time_scale(1.0f);
+    engine().set_time_scale(resume_time_scale);
     show(pause_panel, false);
     play_button_sound("Click");
 }

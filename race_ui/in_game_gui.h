@@ -70,6 +70,9 @@ public:
     // The mark beside the timer while the game runs fast between a pink and a blue gate.
     Ref<SceneNode> fast_clock_pill;
     Ref<Text> fast_clock_text;
+    // The game's speed when the pause came, given back on resume: a pause between the gates does
+    // not take the fast clock away.
+    float resume_time_scale = 1.0f;
     Ref<SceneNode> playButtonSound;  // the main camera, which plays the button sounds
     int level_coins = 0;
     int Mode = 0;

@@ -52,6 +52,10 @@ struct FlightCase {
     double uptime;  // seconds the game has run before the race
 };
 
+void PrintTo(const FlightCase& c, std::ostream* out) {
+    *out << c.fps << " fps after " << c.uptime << " s";
+}
+
 struct AirTimeFairness : AirTimeTest, ::testing::WithParamInterface<FlightCase> {};
 
 // A bonus for each quarter second of level flight: 3.1 s of it pay twelve, whatever the frame

@@ -1,6 +1,7 @@
 // The race clock counts driving time: from GO, not from the scene's start, so waiting on the start
 // button or the countdown costs no star and no best time. Pauses stop it, a revive keeps it going,
-// and between a pink and a blue gate it runs fast with its factor shown beside the timer.
+// and between a pink and a blue gate it runs fast (a pause there too) with its factor shown beside
+// the timer.
 #include <gtest/gtest.h>
 
 #include "engine/vehicle/control_button.h"
@@ -109,6 +110,18 @@ TEST_F(RaceClockTest, BetweenAPinkAndABlueGateTheClockRunsFastAndSaysBy) {
     const double before = gui()->race_seconds();
     wait_real(1.0);
     EXPECT_NEAR(gui()->race_seconds() - before, 1.8, 0.05) << "a real second counts 1.8";
+
+    // A pause stops the clock and hides the mark; the resume gives the fast clock back.
+    gui()->paused_btn_pressed();
+    frames(1);
+    EXPECT_FALSE(shown("fast_clock_pill"));
+    const double paused = gui()->race_seconds();
+    wait_real(1.0);
+    EXPECT_EQ(gui()->race_seconds(), paused);
+    gui()->resume_pressed();
+    frames(1);
+    EXPECT_TRUE(shown("fast_clock_pill"));
+    EXPECT_EQ(engine.time_scale(), checkRamp::kFastZoneScale);
 
     enter_zone("time1");
     frames(1);
