@@ -26,8 +26,12 @@ std::string race_timer_text(double seconds) {
     return text;
 }
 
+long long race_tenths(double seconds) {
+    return milliseconds_of(seconds) / 100;
+}
+
 std::string lap_time_text(double seconds) {
-    const long long tenths = milliseconds_of(seconds) / 100;
+    const long long tenths = race_tenths(seconds);
     const long long whole = tenths / 10;
     char text[40];
     std::snprintf(text, sizeof text, "%lld:%02lld.%lld", whole / 60, whole % 60, tenths % 10);

@@ -11,5 +11,7 @@ namespace vk {
 std::string race_timer_text(double seconds);
 // A finished race with its tenths: "0:56.3", "1:04.2".
 std::string lap_time_text(double seconds);
+// The whole tenths of a second that time shows: 563 for 56.39 s (nothing for no time or nonsense).
+long long race_tenths(double seconds);
 
 }  // namespace vk
