@@ -53,7 +53,6 @@ int run_demo(Engine& engine, Frontend& frontend, std::optional<int64_t> frame_li
     size_t lines_seen = Log::lines().size();
     std::string scene = engine.active_scene_name();
     int64_t done = 1;
-    double race_start = engine.time().game_time;
     Ref<Autopilot> autopilot;
     Ref<VehicleController> car;
     double next_report = 1.0;
@@ -63,10 +62,7 @@ int run_demo(Engine& engine, Frontend& frontend, std::optional<int64_t> frame_li
         const double now = engine.time().game_time;
         if (!autopilot && !car) {
             // A race waits for its start button, then for the countdown.
-            if (press_race_start(engine)) {
-                print_at(out, now, "start pressed");
-                race_start = now;
-            }
+            if (press_race_start(engine)) print_at(out, now, "start pressed");
             Autopilot* started = ready_to_drive(engine) ? start_autopilot(engine) : nullptr;
             if (started) {
                 autopilot = started;
@@ -119,7 +115,7 @@ int run_demo(Engine& engine, Frontend& frontend, std::optional<int64_t> frame_li
     if (InGameGUI* gui = race ? race_gui(engine) : nullptr; gui && gui->is_game_ended) {
         frontend.run_frame(engine);  // the result panel on screen
         out << race_result_line(engine, *gui, game_data::get_Instance()->mode_is,
-                                engine.time().game_time - race_start)
+                                gui->race_seconds())
             << '\n';
         status = gui->game_status ? 0 : 1;
     } else if (race && !frame_limit) {

@@ -18,6 +18,7 @@
 #include "race_ui/in_game_gui.h"
 #include "scenes/startup_scene.h"
 #include "state/game_data.h"
+#include "state/race_time_text.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -76,8 +77,10 @@ std::string stand_in_note(Engine& engine, int asked_level, int mode) {
 }
 
 std::string race_result_line(Engine& engine, const InGameGUI& gui, int mode, double seconds) {
+    // Cut down to the tenth, as the complete panel shows the same time.
+    const long long tenths = race_tenths(seconds);
     char time[32];
-    std::snprintf(time, sizeof time, "%.1f", seconds);
+    std::snprintf(time, sizeof time, "%lld.%lld", tenths / 10, tenths % 10);
     return "race: level " + std::to_string(played_level(engine)) + " of the " + list_name(mode) +
            " list " + (gui.game_status ? "won" : "lost") + " after " + time + " s; coins paid " +
            std::to_string(gui.game_status ? gui.level_coins : 0) + "; " +
@@ -135,8 +138,7 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
         return 1;
     }
     frontend.run_frame(engine);  // the result panel on screen
-    out << race_result_line(engine, *gui, options.race_mode, engine.time().game_time - start_time)
-        << '\n';
+    out << race_result_line(engine, *gui, options.race_mode, gui->race_seconds()) << '\n';
     return gui->game_status ? 0 : 1;
 }
 

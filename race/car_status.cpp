@@ -115,15 +115,17 @@ void CarStatus::air_time_check() {
                 _once = true;
             }
             if (game_starter::is_Race_Begin && !sensor->onRamp && flying()) {
-                // The time since the app started, not the frame's: the longer the app has run,
-                // the faster the score climbs. That is how the score has always grown.
-                _timer += static_cast<float>(engine().time().game_time);
-                if (_timer >= kAirTimeStep) {
-                    _timer = 0;
+                // The flight's own seconds; what is left over counts towards the next bonus, so a
+                // slow frame rate pays as often as a fast one.
+                _timer += engine().time().delta;
+                bool paid = false;
+                for (; _timer >= kAirTimeStep; paid = true) {
+                    _timer -= kAirTimeStep;
                     if (gui) gui->Update_AirTime(engine().random().range(90, 170));
+                }
+                if (paid)
                     if (SceneNode* sound = find_with_tag("interactive_sound"))
                         send_message(sound, "play_update");
-                }
             }
             if (auto* body = node().get_script<RigidBody>())
                 body->set_constraints({}, {false, true, false});

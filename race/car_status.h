@@ -27,9 +27,11 @@ public:
     const HandlerTable& handlers() const override { return handler_table(); }
 
     static constexpr float kHitBrightness = 1.5f;
-    static constexpr float kAirTimeSpeed = 50;       // km/h: slower is no flight
-    static constexpr float kAirTimeTilt = 30;        // degrees of pitch and of roll, read 0..360
-    static constexpr float kAirTimeStep = 900;       // the timer's count for each bonus
+    static constexpr float kAirTimeSpeed = 50;  // km/h: slower is no flight
+    static constexpr float kAirTimeTilt = 30;   // degrees of pitch and of roll, read 0..360
+    // Seconds of game time in level flight for each air-time bonus: the same flight pays the same
+    // at any frame rate and however long the game has run.
+    static constexpr float kAirTimeStep = 0.25f;
     static constexpr int kLandingBonusPoints = 550;  // a landing with this many shows the XP bonus
     static constexpr const char* kHitShader = "Character/Ghost Shader";
 
@@ -43,7 +45,7 @@ public:
     Ref<SceneNode> lights;            // destroyed when the start camera goes off
     Ref<SceneNode> colliders;         // extra colliders, on 3 s after the player's car starts
     Ref<SceneNode> checkRampCollider;
-    float _timer = 0;    // air time so far
+    float _timer = 0;    // seconds of flight towards the next bonus
     bool _once = false;  // an air-time run has been announced
     bool check = false;  // the landing has been handled
     Ref<MeshRenderer> SKR;

@@ -222,8 +222,10 @@ void game_starter::start_Engine() {
     if (gui_script) {
         for (const Ref<SceneNode>& shown : gui_script->objs_to_disable)
             if (shown) shown->set_active(true);
+        gui_script->start_race_clock();
     } else if (SceneNode* gui = find_with_tag("ingamegui")) {
         send_message(gui, "enable_para_objs");
+        send_message(gui, "start_race_clock");
     }
     is_Race_Begin = true;
     if (VehicleController* car = controller_of(Player_Car)) car->handbrake_input = 0.0f;

@@ -15,6 +15,7 @@
 #include "race/game_starter.h"
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
+#include "state/race_time_text.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -28,14 +29,13 @@ void write(const Ref<Text>& text, const std::string& value) {
 
 }  // namespace
 
-std::string race_timer_text(double elapsed) {
-    if (!std::isfinite(elapsed) || elapsed < 0) elapsed = 0;
-    elapsed = std::min(elapsed, 1e12);  // keeps the whole seconds within a long long
-    const long long whole = static_cast<long long>(elapsed);
-    const long long minutes = whole / 60;
-    // Rounded after the remainder, so 59.5 s shows "0:60" as the timer always has.
-    const long long seconds = std::llround(std::fmod(elapsed, 60.0));
-    return std::to_string(minutes) + ":" + std::to_string(seconds);
+std::string fast_clock_mark(float time_scale) {
+    if (!(time_scale > 1.0f) || !std::isfinite(time_scale)) return "";
+    char factor[32];
+    std::snprintf(factor, sizeof factor, "%.1f", std::min(time_scale, 1000.0f));
+    std::string mark = factor;
+    if (mark.ends_with(".0")) mark.resize(mark.size() - 2);
+    return "\u00D7" + mark;
 }
 
 std::string air_time_status(int points) {
@@ -53,6 +53,7 @@ const HandlerTable& InGameGUI::handler_table() {
          handler<&InGameGUI::update_time>("update_time"),
          handler<&InGameGUI::update_time_gui>("update_time_gui"),
          handler<&InGameGUI::stop_Timer>("stop_Timer"),
+         handler<&InGameGUI::start_race_clock>("start_race_clock"),
          handler<&InGameGUI::Show_AirTime>("Show_AirTime"),
          handler<&InGameGUI::Update_AirTime>("Update_AirTime"),
          handler<&InGameGUI::Disable_AirTime>("Disable_AirTime"),
@@ -119,7 +120,6 @@ void InGameGUI::on_create() {
 void InGameGUI::before_first_frame() {
     if (Platform* platform = engine().services().platform) platform->set_target_frame_rate(60);
     playButtonSound = Camera::main_node();
-    start_time = engine().time().game_time;
     level_no = GameManager::level_no;
     PrefStore& prefs = engine().prefs();
     if (!prefs.has(keys::video_watched)) prefs.set_int(keys::video_watched, 0);
@@ -127,6 +127,7 @@ void InGameGUI::before_first_frame() {
 }
 
 void InGameGUI::every_frame() {
+    update_fast_clock();
     if (timer_Stopped) return;
     update_time();
     if (is_Waiting) revive_countdown();
@@ -144,15 +145,42 @@ void InGameGUI::disable_para_objs() {
         show(shown, false);
 }
 
+void InGameGUI::start_race_clock() {
+    if (clock_started) return;
+    clock_started = true;
+    start_time = engine().time().game_time;
+}
+
+void InGameGUI::stop_Timer() {
+    if (!timer_Stopped) clock_stopped_at = race_seconds();
+    timer_Stopped = true;
+}
+
+double InGameGUI::race_seconds() const {
+    if (timer_Stopped) return clock_stopped_at;
+    if (!clock_started) return 0.0;
+    return std::max(0.0, engine().time().game_time - start_time);
+}
+
 void InGameGUI::update_time() {
     if (!game_starter::is_Race_Begin) {
-        write(timerText, "0:0");
+        write(timerText, race_timer_text(0.0));
         return;
     }
     if (!timerText || !timeTaken) return;
-    const std::string shown = race_timer_text(engine().time().game_time - start_time);
+    const std::string shown = race_timer_text(race_seconds());
     timerText->text = shown;
     timeTaken->text = shown;
+}
+
+// Shown only while the race clock runs fast; the finish's slow motion and a pause hide it.
+void InGameGUI::update_fast_clock() {
+    const std::string mark = timer_Stopped || !game_starter::is_Race_Begin
+                                 ? std::string()
+                                 : fast_clock_mark(engine().time().time_scale);
+    write(fast_clock_text, mark);
+    if (fast_clock_pill && fast_clock_pill->active_self() != !mark.empty())
+        fast_clock_pill->set_active(!mark.empty());
 }
 
 void InGameGUI::Show_AirTime() {
@@ -314,6 +342,7 @@ void InGameGUI::paused_btn_pressed() {
     if (audio_Collector) send_message(audio_Collector.get(), "mute_em_all");
     show(pause_panel, true);
     show_ad_without_date_checker(3);
+    if (engine().time_scale() > 0.0f) resume_time_scale = engine().time_scale();
     engine().set_time_scale(0.0f);
     play_button_sound("Pause");
 }
@@ -321,7 +350,7 @@ void InGameGUI::paused_btn_pressed() {
 void InGameGUI::resume_pressed() {
     is_Waiting = false;
     if (audio_Collector) send_message(audio_Collector.get(), "UnMute_em_all");
-    engine().set_time_scale(1.0f);
+    engine().set_time_scale(resume_time_scale);
     show(pause_panel, false);
     play_button_sound("Click");
 }

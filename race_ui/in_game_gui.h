@@ -60,9 +60,19 @@ public:
     Ref<Image> life_Content;  // its fill, 1 to 0, is the revive countdown
     float waitTime_For_Paid_Life = 5.0f;
     bool once_new_Life = false;
+    // The race clock counts driving time: from GO (the first "start_Engine"), not from the scene's
+    // start, so the start button and the countdown cost nothing; it stops with the race.
     double start_time = 0;
+    bool clock_started = false;
+    double clock_stopped_at = 0;  // the race's time once the timer has stopped
     Ref<Text> timerText;
     bool timer_Stopped = false;
+    // The mark beside the timer while the game runs fast between a pink and a blue gate.
+    Ref<SceneNode> fast_clock_pill;
+    Ref<Text> fast_clock_text;
+    // The game's speed when the pause came, given back on resume: a pause between the gates does
+    // not take the fast clock away.
+    float resume_time_scale = 1.0f;
     Ref<SceneNode> playButtonSound;  // the main camera, which plays the button sounds
     int level_coins = 0;
     int Mode = 0;
@@ -79,7 +89,10 @@ public:
     void disable_para_objs();
     void update_time();
     void update_time_gui() {}  // the level clock reports here; nothing is shown for it
-    void stop_Timer() { timer_Stopped = true; }
+    void start_race_clock();   // at GO; a revive or a cutscene's GO keeps the clock running
+    void stop_Timer();
+    double race_seconds() const;  // driving time so far, or the race's time once it has ended
+    void update_fast_clock();
     void Show_AirTime();
     void Update_AirTime(int addition);
     void Disable_AirTime();
@@ -147,9 +160,8 @@ private:
     void show_interstitial(int kind, bool date_check);
 };
 
-// "M:S" with the seconds rounded and nothing padded: 2 minutes 7 seconds reads "2:7", 59.5 s
-// reads "0:60".
-std::string race_timer_text(double elapsed_seconds);
+// The fast clock's mark for a time scale, "×1.8"; "" when the game runs at normal speed or slower.
+std::string fast_clock_mark(float time_scale);
 
 // The language key of the label an air-time score earns, or "" below the first one.
 std::string air_time_status(int points);

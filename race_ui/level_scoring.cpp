@@ -10,6 +10,7 @@
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
 #include "state/level_records.h"
+#include "state/race_time_text.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -21,7 +22,7 @@ void InGameGUI::calculate_scores() {
     // The race's result is one save: pay, unlock, stars and best time, all of it or none.
     PrefChange result(prefs);
     game.set_time_scale(1.0f);
-    timer_Stopped = true;
+    stop_Timer();
     refresh_all_value_displays(game);
 
     if (!prefs.has(keys::special_offer_level_counter))
@@ -71,7 +72,7 @@ void InGameGUI::calculate_scores() {
 void InGameGUI::record_level_result() {
     PrefStore& prefs = engine().prefs();
     const int mode = game_data::get_Instance()->mode_is;
-    const double seconds = engine().time().game_time - start_time;
+    const double seconds = race_seconds();
     float par_three = 0, par_two = 0;
     if (SceneNode* level = find_with_tag("Car_Level"))
         if (auto* script = level->get_script<Vehicle_LevelScript>()) {

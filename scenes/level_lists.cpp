@@ -21,6 +21,7 @@
 #include "scenes/race_content.h"
 #include "scenes/ui_build.h"
 #include "state/level_records.h"
+#include "state/race_time_text.h"
 #include "state/saved_keys.h"
 
 namespace vk {

@@ -42,6 +42,8 @@ namespace {
 
 // Dark letters on the gold badge.
 constexpr Color kBadgeInk{0.10f, 0.08f, 0.02f, 1.0f};
+// The pink of the gate that runs the clock fast.
+constexpr Color kFastClockPink{0.90f, 0.22f, 0.62f, 0.92f};
 
 // --- environments ---
 
@@ -198,13 +200,25 @@ void build_item_buttons(SceneNode* hud, InGameGUI& gui) {
     }
 }
 
+// Beside the timer, in the pink of the gate that starts it: the factor the clock runs fast by.
+void build_fast_clock_pill(SceneNode* hud, InGameGUI& gui) {
+    Image* pill =
+        ui_panel(hud, "fast_clock_pill", anchor::top, {172, -22}, {104, 44}, kFastClockPink);
+    pill->raycast_target = false;
+    gui.fast_clock_pill = &pill->node();
+    gui.fast_clock_text =
+        ui_text(&pill->node(), "fast_clock_text", anchor::centre, {0, 0}, {104, 44}, "", 32.0f);
+    pill->node().set_active(false);
+}
+
 // Returns the pause button.
 Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     SceneNode* hud = ui_fill(canvas, "hud");
     gui.objs_to_disable.emplace_back(hud);
 
     ui_panel(hud, "timer_back", anchor::top, {0, -12}, {220, 64}, palette::dim);
-    gui.timerText = ui_text(hud, "timerText", anchor::top, {0, -12}, {220, 64}, "0:0", 40.0f);
+    gui.timerText = ui_text(hud, "timerText", anchor::top, {0, -12}, {220, 64}, "0:00", 40.0f);
+    build_fast_clock_pill(hud, gui);
 
     Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {150, 40},
                                 "level"_key, 26.0f, TextAlign::MiddleLeft, palette::gold);
@@ -355,7 +369,7 @@ void build_result_panels(SceneNode* canvas, InGameGUI& gui) {
                                        {240, 50}, "0", 44.0f, TextAlign::MiddleLeft);
     ui_text(box, "time_caption", anchor::centre, {-135, 45}, {240, 50}, "time"_key, 34.0f,
             TextAlign::MiddleRight, palette::gold);
-    gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {135, 45}, {240, 50}, "0:0", 40.0f,
+    gui.timeTaken = ui_text(box, "timeTaken", anchor::centre, {135, 45}, {240, 50}, "0:00.0", 40.0f,
                             TextAlign::MiddleLeft);
     ui_text(box, "best_caption", anchor::centre, {-135, -2}, {240, 44}, "best_time"_key, 30.0f,
             TextAlign::MiddleRight, palette::gold);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/services/pref_store.h"
 #include "state/saved_keys.h"
@@ -82,16 +81,6 @@ bool record_time(PrefStore& prefs, int mode, int level, double seconds) {
     if (best && *best <= seconds) return false;
     prefs.set_float(key, static_cast<float>(seconds));
     return true;
-}
-
-std::string lap_time_text(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
-    const long long tenths = std::llround(std::min(seconds, kLongestTime) * 10.0);
-    const long long minutes = tenths / 600;
-    const long long rest = tenths % 600;
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", minutes, rest / 10, rest % 10);
-    return text;
 }
 
 std::string star_marks(int stars) {

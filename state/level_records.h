@@ -28,8 +28,6 @@ std::optional<double> saved_best_time(const PrefStore& prefs, int mode, int leve
 // Keeps `seconds` if it beats the saved best (or there is none): true when it did.
 bool record_time(PrefStore& prefs, int mode, int level, double seconds);
 
-// A race time as minutes, seconds and tenths: "1:04.2".
-std::string lap_time_text(double seconds);
 // Earned stars as marks, filled for each earned: "◆◆◇".
 std::string star_marks(int stars);
 

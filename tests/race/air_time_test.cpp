@@ -1,6 +1,6 @@
 // Air time and the air stunt on a real car over the race's straight: the panel opening, the score
-// climbing (faster the longer the app has run), the landing bonus, no air time on a ramp or for a
-// computer car, and the stunt's two phases with their lengths.
+// climbing by the flight's own time (not the frame rate's nor the game's age), the landing bonus,
+// no air time on a ramp or for a computer car, and the stunt's two phases with their lengths.
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
@@ -47,29 +47,57 @@ TEST_F(AirTimeTest, LevelFastFlightOpensThePanelAndLandingClosesIt) {
     EXPECT_EQ(gui()->airTimePoints, 0);
 }
 
-TEST_F(AirTimeTest, TheLongerTheAppHasRunTheFasterTheScoreClimbs) {
-    // Each frame of flight adds the game time since the app started: a few seconds in, a bonus
-    // every few hundred frames; twenty minutes in, one every frame.
-    age_app(1200.0);
+struct FlightCase {
+    double fps;
+    double uptime;  // seconds the game has run before the race
+};
+
+void PrintTo(const FlightCase& c, std::ostream* out) {
+    *out << c.fps << " fps after " << c.uptime << " s";
+}
+
+struct AirTimeFairness : AirTimeTest, ::testing::WithParamInterface<FlightCase> {};
+
+// A bonus for each quarter second of level flight: 3.1 s of it pay twelve, whatever the frame
+// rate and however long the game has been running.
+TEST_P(AirTimeFairness, TheSameFlightPaysTheSameBonuses) {
+    const FlightCase c = GetParam();
+    age_app(c.uptime);
     load_race(1);
     start_race();
     launch(9.0f, 56.0f);  // below the stunt's speed, which would hold the count
     car()->get_script<RigidBody>()->set_use_gravity(false);
-    frames(1);
-    const int opened = gui()->airTimePoints;
-    frames(5);
-    EXPECT_GE(gui()->airTimePoints - opened, 5 * 90);
-    EXPECT_LE(gui()->airTimePoints - opened, 5 * 169);
-    frames(10);
+    const double frame = 1.0 / c.fps;
+    for (int guard = 0; guard < 100 && !status()->_once; ++guard)
+        engine.step_frame(frame);
+    ASSERT_TRUE(status()->_once);
+    const double opened_at = engine.time().game_time;
+    int points = gui()->airTimePoints, bonuses = 0;
+    while (engine.time().game_time < opened_at + 3.1 - 1e-9) {
+        engine.step_frame(frame);
+        if (gui()->airTimePoints > points) ++bonuses;
+        points = gui()->airTimePoints;
+    }
+    ASSERT_GT(player_car()->speed(), CarStatus::kAirTimeSpeed) << "still a flight at its end";
+    EXPECT_EQ(bonuses, 12);
     EXPECT_EQ(gui()->AirTime_StatusText->text, "INSANE AIR TIME");
 
     // Landing with that many points: the bonus shows and the air-time panel goes, in one frame.
     car()->get_script<RigidBody>()->set_use_gravity(true);
-    for (int guard = 0; guard < 240 && !shown("XP_Panel"); ++guard)
-        frames(1);
+    for (int guard = 0; guard < 600 && !shown("XP_Panel"); ++guard)
+        engine.step_frame(frame);
     EXPECT_TRUE(shown("XP_Panel"));
     EXPECT_FALSE(shown("AirTime_Panel"));
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRatesAndUptimes, AirTimeFairness,
+                         ::testing::Values(FlightCase{30, 10}, FlightCase{60, 10},
+                                           FlightCase{144, 10}, FlightCase{30, 900},
+                                           FlightCase{60, 900}, FlightCase{144, 900}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.fps)) + "fps_" +
+                                    std::to_string(static_cast<int>(info.param.uptime)) + "s";
+                         });
 
 TEST_F(AirTimeTest, NoAirTimeOverARampOrForAComputerCar) {
     load_race(1);

@@ -12,6 +12,7 @@
 #include "race/game_manager.h"
 #include "race/level_scripts.h"
 #include "state/level_records.h"
+#include "state/race_time_text.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(RaceOutcomeTest, FirstWinOfTheNewestLevelPaysAndUnlocksTheNextOfThatListO
     frames(1);
     EXPECT_EQ(engine.find_with_tag("car"), nullptr);
     EXPECT_EQ(gui()->game_end_total_coins->text, std::to_string(gui()->level_coins));
-    EXPECT_NE(gui()->timeTaken->text, "0:0");
+    EXPECT_NE(gui()->timeTaken->text, "0:00.0");
 }
 
 // A win writes its stars and keeps its time, both only ever better, and the complete panel shows

@@ -1,5 +1,5 @@
-// What the race panels write: the timer, the air-time labels, the stars total, and the value
-// displays.
+// What the race panels write: the fast clock's mark, the air-time labels, the stars total, and the
+// value displays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,15 +14,14 @@
 namespace vk {
 namespace {
 
-TEST(RaceTimerText, MinutesAndRoundedSecondsWithoutPadding) {
+TEST(FastClockMark, TheFactorWhileTheClockRunsFastAndNothingOtherwise) {
     const struct {
-        double elapsed;
-        const char* shown;
-    } cases[] = {{0.0, "0:0"},    {7.4, "0:7"},         {59.49, "0:59"}, {59.5, "0:60"},
-                 {59.99, "0:60"}, {60.2, "1:0"},        {127.0, "2:7"},  {3600.4, "60:0"},
-                 {-3.0, "0:0"},   {std::nan(""), "0:0"}};
+        float time_scale;
+        const char* mark;
+    } cases[] = {{1.8f, "\u00D71.8"}, {2.0f, "\u00D72"}, {1.5f, "\u00D71.5"}, {1.0f, ""},
+                 {0.2f, ""},          {0.0f, ""},        {std::nanf(""), ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(race_timer_text(c.elapsed), c.shown) << c.elapsed;
+        EXPECT_EQ(fast_clock_mark(c.time_scale), c.mark) << c.time_scale;
 }
 
 TEST(AirTimeStatus, LabelsStartAt450) {

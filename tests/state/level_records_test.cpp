@@ -80,13 +80,7 @@ TEST(LevelRecords, TheBestTimeIsKeptUntilBeatenAndNonsenseIsNone) {
     }
 }
 
-TEST(LevelRecords, TimesReadAsMinutesSecondsAndTenths) {
-    EXPECT_EQ(lap_time_text(0.0), "0:00.0");
-    EXPECT_EQ(lap_time_text(34.46), "0:34.5");
-    EXPECT_EQ(lap_time_text(59.96), "1:00.0");
-    EXPECT_EQ(lap_time_text(64.2), "1:04.2");
-    EXPECT_EQ(lap_time_text(-5.0), "0:00.0");
-    EXPECT_EQ(lap_time_text(std::nan("")), "0:00.0");
+TEST(LevelRecords, StarsReadAsFilledAndEmptyMarks) {
     EXPECT_EQ(star_marks(2), "\u25C6\u25C6\u25C7");
 }
 
