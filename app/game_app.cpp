@@ -5,6 +5,7 @@
 #include "app/audio/mixer_audio_output.h"
 #include "app/benchmark_run.h"
 #include "app/check_content.h"
+#include "app/content_drive.h"
 #include "app/demo_run.h"
 #include "app/flow_runner.h"
 #include "app/headless_frontend.h"
@@ -78,6 +79,11 @@ std::string scene_list(const Engine& engine) {
 
 int GameApp::run() {
     // A check of the content files runs no scene and touches no progress.
+    if (options_.check_content && options_.drive) {
+        std::optional<int> mode;
+        if (options_.race_level || options_.race_mode_given) mode = options_.race_mode;
+        return drive_every_level(options_.data_dir, mode, options_.race_level, out_);
+    }
     if (options_.check_content) {
         std::optional<std::pair<int, int>> show;
         if (options_.race_level) show = std::pair{options_.race_mode, *options_.race_level};

@@ -64,8 +64,12 @@ OptionsResult parse_options(int argc, const char* const* argv) {
             ->type_name("LEVEL")
             ->check(CLI::Range(1, 27));
     std::string mode = "normal";
-    app.add_option("--mode", mode, "The --race level's list: normal, ramp or pro (or 1..3)")
-        ->type_name("LIST");
+    auto* mode_option =
+        app.add_option("--mode", mode, "The --race level's list: normal, ramp or pro (or 1..3)")
+            ->type_name("LIST");
+    app.add_flag("--drive", options.drive,
+                 "With --check-content: the autopilot races every level (or the --race/--mode "
+                 "ones) with every car; list those not won in time");
     app.add_flag("--autopilot", options.autopilot, "The autopilot drives the --race car");
     app.add_flag("--benchmark", options.benchmark,
                  "Time a fixed autopilot run in the window; print frame times and fps");
@@ -124,6 +128,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     } else {
         return refuse("--mode: '" + mode + "' is not a level list (normal, ramp or pro)");
     }
+    options.race_mode_given = mode_option->count() > 0;
+    if (options.drive && !options.check_content) return refuse("--drive needs --check-content");
     if (race_option->count() > 0) {
         if (options.benchmark) return refuse("--race cannot be used with --benchmark");
         options.race_level = race_level;

@@ -29,6 +29,8 @@ struct Options {
     bool check_content = false;     // load and check the data folder, print problems, exit
     std::optional<int> race_level;  // play this level of `race_mode`'s list, print the result
     int race_mode = 1;              // 1 normal, 2 ramp, 3 pro
+    bool race_mode_given = false;   // --mode was on the command line
+    bool drive = false;             // with check_content: race every level with every car
     bool autopilot = false;         // the autopilot drives the --race car
     bool verbose = false;           // the game's debug log on the terminal
 };

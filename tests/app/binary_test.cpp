@@ -450,6 +450,33 @@ TEST_F(AppBinary, RaceSaysWhichLevelWasPlayedInstead) {
     }
 }
 
+// --check-content --drive races the levels with every car and lists each not won within three
+// times its par, with where the car was left.
+TEST_F(AppBinary, TheContentDriveListsALevelNotWonInTime) {
+    ProgramRun good = run({"--check-content", "--drive", "--race", "1", "--mode", "normal"});
+    EXPECT_EQ(good.status, 0) << good.out << good.err;
+    EXPECT_NE(good.out.find("drive: 8 races, 0 not won\n"), std::string::npos) << good.out;
+
+    // The same level with a par nobody can beat three times over.
+    const fs::path data = folder_ / "data";
+    fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path level = data / "levels" / "normal" / "level_01.json";
+    std::string text = read_all(level);
+    const size_t par = text.find("\"three_stars\"");
+    ASSERT_NE(par, std::string::npos);
+    const size_t value = text.find_first_of("0123456789", par);
+    text.replace(value, text.find_first_not_of("0123456789.", value) - value, "3");
+    std::ofstream(level, std::ios::trunc) << text;
+    ProgramRun slow = run(
+        {"--check-content", "--drive", "--data", data.string(), "--race", "1", "--mode", "normal"});
+    EXPECT_EQ(slow.status, 1) << slow.out << slow.err;
+    EXPECT_NE(slow.out.find("drive: normal 1 car 1: not won after 9.0 s (limit 9 s, three times "
+                            "par): the car at ["),
+              std::string::npos)
+        << slow.out;
+    EXPECT_NE(slow.out.find("drive: 8 races, 8 not won\n"), std::string::npos) << slow.out;
+}
+
 // --frames cuts a race short: it stops there, undecided, and says so.
 TEST_F(AppBinary, RaceStopsAfterTheFramesAsked) {
     const ProgramRun race =

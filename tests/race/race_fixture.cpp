@@ -1,5 +1,7 @@
 #include "tests/race/race_fixture.h"
 
+#include "app/run_state.h"
+
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
@@ -62,20 +64,6 @@ RaceContent small_race_content() {
         content.environments.push_back(env);
     }
     return content;
-}
-
-void reset_run_state() {
-    GameManager::level_no = 0;
-    GameManager::level_start_count = 0;
-    game_starter::is_Race_Begin = false;
-    game_starter::is_level_restart = false;
-    InGameGUI::is_Waiting = false;
-    GameManager1::make_character_selection = false;
-    GameManager1::sound_volume = 0.5f;
-    GameManager1::music_volume = 0.5f;
-    GameManager1::isSoundMute = false;
-    GameManager1::isMusicMute = false;
-    ingame_music::is_alarm = false;
 }
 
 RaceFixture::RaceFixture() {

@@ -10,6 +10,7 @@
 #include "platform/pugixml_reader.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
+#include "app/run_state.h"
 #include "scenes/race_content.h"
 
 namespace vk {
@@ -18,8 +19,6 @@ namespace vk {
 // finish at z = 120; in every list.
 RaceContent small_race_content();
 
-// Puts the run-wide race state back as a fresh app has it.
-void reset_run_state();
 
 struct RaceFixture : ::testing::Test {
     RaceFixture();
