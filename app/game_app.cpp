@@ -22,6 +22,7 @@
 #include "platform/sqlite_pref_store.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
+#include "scenes/content/sound_library.h"
 #include "scenes/race_content_files.h"
 #include "scenes/save_problem_banner.h"
 
@@ -103,6 +104,8 @@ int GameApp::run() {
     const Content content = load_content(options_.data_dir);
     for (const ContentProblem& problem : content.problems)
         err_ << "vorrakin: content: " << problem.message() << '\n';
+    for (const ContentProblem& problem : check_sound_files(options_.data_dir))
+        err_ << "vorrakin: content: " << problem.message() << "; the sound stays silent\n";
     for (const std::string& line : content.missing)
         err_ << "vorrakin: " << line << '\n';
     if (options_.race_level) {

@@ -131,6 +131,28 @@ TEST_F(LoadContentTest, ChecksAcrossFiles) {
     EXPECT_NE(content.level(3, 4), nullptr) << "a computer car's missing car costs only that car";
 }
 
+// A computer car with an empty way is a problem of its level, said; the level plays without it.
+TEST_F(LoadContentTest, AComputerCarWithNoWayPointsIsAProblemAndTheLevelStillPlays) {
+    json level = test::sample_level();
+    level["ai_cars"].push_back(level["ai_cars"][0]);
+    level["ai_cars"][1]["way_points"] = json::array();
+    write("levels/normal/level_01.json", level.dump());
+
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "normal/level_01.json", "ai_cars[1].way_points",
+                            "computer car is left out"))
+        << listed(content);
+    EXPECT_EQ(content.problems.size(), 1u) << listed(content);
+    ASSERT_NE(content.level(1, 4), nullptr);
+    EXPECT_EQ(content.level(1, 4)->ai_cars.size(), 2u);
+
+    std::ostringstream out;
+    EXPECT_EQ(check_content(dir, out), 1);
+    EXPECT_NE(out.str().find("level_01.json: ai_cars[1].way_points: has no point"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST_F(LoadContentTest, OversizeFileIsNotRead) {
     write_level("levels/normal/level_01.json", 1, 1);
     write("levels/normal/level_02.json", std::string(2 << 20, ' '));
