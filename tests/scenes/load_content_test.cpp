@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "app/check_content.h"
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "scenes/ai_car_builder.h"
 #include "scenes/content/load_content.h"
 #include "tests/scenes/content_samples.h"
 
@@ -145,6 +147,13 @@ TEST_F(LoadContentTest, AComputerCarWithNoWayPointsIsAProblemAndTheLevelStillPla
     EXPECT_EQ(content.problems.size(), 1u) << listed(content);
     ASSERT_NE(content.level(1, 4), nullptr);
     EXPECT_EQ(content.level(1, 4)->ai_cars.size(), 2u);
+    // The race builds the one that can drive and says why the other is missing.
+    Log::clear();
+    Engine engine({.fixed_step = true});
+    SceneNode* root = engine.create_node("level");
+    EXPECT_EQ(build_ai_cars(*root, *content.level(1, 4), content.cars).size(), 1u);
+    EXPECT_TRUE(Log::contains(content.level(1, 4)->file +
+                              ": computer car 1 has no way points and is left out"));
 
     std::ostringstream out;
     EXPECT_EQ(check_content(dir, out), 1);
