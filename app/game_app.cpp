@@ -105,7 +105,9 @@ int GameApp::run() {
     for (const ContentProblem& problem : content.problems)
         err_ << "vorrakin: content: " << problem.message() << '\n';
     for (const ContentProblem& problem : check_sound_files(options_.data_dir))
-        err_ << "vorrakin: content: " << problem.message() << "; the sound stays silent\n";
+        err_ << "vorrakin: content: " << problem.message()
+             << (problem.file.ends_with(".wav") ? "; the sound stays silent\n"
+                                                : "; the game is silent\n");
     for (const std::string& line : content.missing)
         err_ << "vorrakin: " << line << '\n';
     if (options_.race_level) {

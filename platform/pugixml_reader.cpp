@@ -107,8 +107,9 @@ XmlDocument PugiXmlReader::read_text(std::string_view text) {
             text = converted;
             result = parse(parsed, text);
         } else if (!is_utf8_name(encoding)) {
+            const std::string named = declaration.attribute("encoding").value();
             return failure("line 1: the encoding \"" +
-                           std::string(declaration.attribute("encoding").value()) +
+                           (bad_utf8_at(named) || named.size() > 40 ? "?" : named) +
                            "\" is not read (UTF-8 or ISO-8859-1)");
         }
     }

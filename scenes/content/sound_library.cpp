@@ -1,5 +1,7 @@
 #include "scenes/content/sound_library.h"
 
+#include <system_error>
+
 #include "engine/log.h"
 #include "scenes/content/wav_header.h"
 
@@ -23,6 +25,11 @@ AudioClipPtr load_sound_clip(const std::filesystem::path& data_dir, const std::s
 
 std::vector<ContentProblem> check_sound_files(const std::filesystem::path& data_dir) {
     std::vector<ContentProblem> problems;
+    std::error_code error;
+    if (!std::filesystem::is_directory(data_dir / "sounds", error)) {
+        problems.push_back({(data_dir / "sounds").generic_string(), "", "the folder is missing"});
+        return problems;
+    }
     for (std::string_view name : kGameSoundNames) {
         const std::filesystem::path file = sound_file_path(data_dir, name);
         const WavReadResult read = read_wav_file(file);

@@ -133,6 +133,12 @@ TEST(SoundLibrary, SoundFilesThatCannotPlayAreProblemsOfTheirFiles) {
             << listed;
     }
     EXPECT_TRUE(check_sound_files(kDataDir).empty());
+    // No sounds folder at all is one problem, not one for each sound.
+    fs::remove_all(data_dir / "sounds");
+    const std::vector<ContentProblem> no_folder = check_sound_files(data_dir);
+    ASSERT_EQ(no_folder.size(), 1u);
+    EXPECT_EQ(no_folder[0].message(),
+              (data_dir / "sounds").generic_string() + ": the folder is missing");
     fs::remove_all(data_dir);
 }
 
