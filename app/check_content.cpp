@@ -6,6 +6,7 @@
 
 #include "scenes/content/load_content.h"
 #include "scenes/content/model_file.h"
+#include "scenes/content/sound_library.h"
 
 namespace vk {
 
@@ -60,6 +61,9 @@ int check_content(const std::filesystem::path& data_dir, std::ostream& out,
             out << "no such level loaded\n";
     }
     check_model_triangles(data_dir, content);
+    // A sound that cannot play costs no level, but it would be silent without a word.
+    const std::vector<ContentProblem> sounds = check_sound_files(data_dir);
+    content.problems.insert(content.problems.end(), sounds.begin(), sounds.end());
     for (const ContentProblem& problem : content.problems)
         out << problem.message() << '\n';
     for (const std::string& line : content.missing)

@@ -23,6 +23,7 @@
 #include "platform/sqlite_pref_store.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
+#include "scenes/content/sound_library.h"
 #include "scenes/race_content_files.h"
 #include "scenes/save_problem_banner.h"
 #include "state/wheel_prize.h"
@@ -110,6 +111,10 @@ int GameApp::run() {
     const Content content = load_content(options_.data_dir);
     for (const ContentProblem& problem : content.problems)
         err_ << "vorrakin: content: " << problem.message() << '\n';
+    for (const ContentProblem& problem : check_sound_files(options_.data_dir))
+        err_ << "vorrakin: content: " << problem.message()
+             << (problem.file.ends_with(".wav") ? "; the sound stays silent\n"
+                                                : "; the game is silent\n");
     for (const std::string& line : content.missing)
         err_ << "vorrakin: " << line << '\n';
     if (options_.race_level) {

@@ -1,11 +1,14 @@
 // A language file is a text file a player can edit: any bytes read as one give either a document
 // the table rules load (wholly, or up to the first fault they name) or a reason, never a crash;
-// whatever loads, shaped as Arabic, comes back as text.
+// whatever loads is valid UTF-8 and, shaped as Arabic, comes back as text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/utf8.h"
 #include "menus/language_table.h"
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
@@ -26,10 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!document.root) return 0;
     vk::LanguageNames names;
     vk::LanguageTexts texts;
-    const std::string fault = vk::add_language_file(*document.root, names, texts);
+    std::vector<std::string> left_out;
+    const std::string fault = vk::add_language_file(*document.root, names, texts, &left_out);
     check(names.size() <= 1);
-    check(fault.empty() ? names.size() == 1 && texts.size() == document.root->children.size()
-                        : texts.size() <= document.root->children.size());
+    const size_t entries = texts.size() + left_out.size();
+    check(fault.empty() ? names.size() == 1 && entries == document.root->children.size()
+                        : entries <= document.root->children.size());
+    for (const auto& [key, value] : texts)
+        check(!vk::bad_utf8_at(key) && !vk::bad_utf8_at(value));
     vk::FribidiShaper shaper;
     for (const auto& [key, value] : texts) {
         const std::string shaped = shaper.shape_right_to_left(value);

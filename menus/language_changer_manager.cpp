@@ -68,8 +68,11 @@ void Language_Changer_Manager::load_tables() {
         Log::error("language file " + file + " refused: " + document.error);
         return;
     }
+    std::vector<std::string> left_out;
     const std::string fault =
-        add_language_file(*document.root, lang_dictionary, key_text_dictionary);
+        add_language_file(*document.root, lang_dictionary, key_text_dictionary, &left_out);
+    for (const std::string& entry : left_out)
+        Log::warning("language file " + file + ": " + entry + "; its key is shown instead");
     if (!fault.empty()) Log::error("language file " + file + " refused: " + fault);
 }
 

@@ -1,6 +1,9 @@
 #include "menus/language_table.h"
 
 #include <charconv>
+#include <set>
+
+#include "engine/utf8.h"
 
 namespace vk {
 
@@ -25,7 +28,8 @@ std::optional<int> parse_language_id(std::string_view text) {
     return value;
 }
 
-std::string add_language_file(const XmlElement& root, LanguageNames& names, LanguageTexts& texts) {
+std::string add_language_file(const XmlElement& root, LanguageNames& names, LanguageTexts& texts,
+                              std::vector<std::string>* left_out) {
     if (root.name != "Language") return "the root element is <" + root.name + ">, not <Language>";
     const std::string* id_text = root.attribute("ID");
     const std::string* name = root.attribute("LANG");
@@ -35,11 +39,21 @@ std::string add_language_file(const XmlElement& root, LanguageNames& names, Lang
     if (!id) return "the ID \"" + *id_text + "\" is not a whole number";
     if (!names.emplace(*id, *name).second)
         return "the ID " + std::to_string(*id) + " is loaded already";
+    std::set<std::string> refused;  // keys left out still count when a key comes twice
     for (size_t i = 0; i < root.children.size(); ++i) {
         const XmlElement& entry = root.children[i];
         const std::string* key = entry.attribute("key");
         if (!key) return "<" + entry.name + "> (entry " + std::to_string(i + 1) + ") has no key";
-        if (!texts.emplace(*key, entry.text).second) return "the key \"" + *key + "\" comes twice";
+        if (texts.contains(*key) || refused.contains(*key))
+            return "the key \"" + *key + "\" comes twice";
+        if (bad_utf8_at(entry.text)) {
+            refused.insert(*key);
+            if (left_out)
+                left_out->push_back("line " + std::to_string(entry.line) + ": the text of \"" +
+                                    *key + "\" is not valid UTF-8");
+            continue;
+        }
+        texts.emplace(*key, entry.text);
     }
     return {};
 }

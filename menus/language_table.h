@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/services/xml_reader.h"
 
@@ -21,6 +22,9 @@ std::optional<int> parse_language_id(std::string_view text);
 
 // Adds the file's id and texts in document order. On the first fault it stops and says what is
 // wrong; what was added before the fault stays. An empty result means the whole file went in.
-std::string add_language_file(const XmlElement& root, LanguageNames& names, LanguageTexts& texts);
+// An entry whose text is not valid UTF-8 is left out, as if the file lacked its key (drawn, it
+// would be a row of unknown letters), and said in `left_out`: "line 7: the text of \"coins\" ...".
+std::string add_language_file(const XmlElement& root, LanguageNames& names, LanguageTexts& texts,
+                              std::vector<std::string>* left_out = nullptr);
 
 }  // namespace vk

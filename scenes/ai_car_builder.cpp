@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigid_body.h"
@@ -73,7 +74,13 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
         const AiCarData& data = level.ai_cars[i];
         auto found = cars.find(data.car);
         if (found == cars.end()) found = cars.begin();  // its own car file was refused
-        if (found == cars.end() || data.way_points.empty()) continue;
+        if (found == cars.end()) continue;
+        if (data.way_points.empty()) {
+            // The content check lists it too; the race goes on without this car.
+            Log::warning(level.file + ": computer car " + std::to_string(i) +
+                         " has no way points and is left out");
+            continue;
+        }
         const CarData look = computer_car_look(found->second);
 
         const std::string name = "ai_car_" + std::to_string(i);

@@ -2,7 +2,9 @@
 //
 // The files are named relative to the content folder the reader was given. A file that is missing,
 // larger than the cap, or not well-formed XML gives no tree and an error saying why; the reader
-// never throws.
+// never throws. Files are UTF-8 unless their declaration says ISO-8859-1 (then they are turned into
+// UTF-8); any other declared encoding, or a name or attribute that is not valid UTF-8, is refused
+// with its line. Element texts are kept byte for byte: the caller judges each one.
 #pragma once
 
 #include <optional>
@@ -18,6 +20,7 @@ struct XmlElement {
     std::vector<std::pair<std::string, std::string>> attributes;  // in document order
     std::string text;                                             // the element's own text
     std::vector<XmlElement> children;                             // child elements only
+    int line = 0;  // where its start tag is in the file, from 1 (0 when not known)
 
     // The attribute's value, or nothing when the element has no such attribute.
     const std::string* attribute(std::string_view attribute_name) const {

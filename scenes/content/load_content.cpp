@@ -188,6 +188,11 @@ struct Reader {
                 if (!content.cars.contains(level->ai_cars[i].car))
                     problem(path, "ai_cars[" + std::to_string(i) + "].car",
                             "car " + std::to_string(level->ai_cars[i].car) + " is not loaded");
+            // A computer car with nowhere to drive is left out of the race; the level still plays.
+            for (size_t i = 0; i < level->ai_cars.size(); ++i)
+                if (level->ai_cars[i].way_points.empty())
+                    problem(path, "ai_cars[" + std::to_string(i) + "].way_points",
+                            "has no point, so this computer car is left out");
             content.levels[mode].emplace(level->number, std::move(*level));
         }
     }

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "scenes/content/content_problem.h"
 
 namespace vk {
 
@@ -46,5 +48,10 @@ std::filesystem::path sound_file_path(const std::filesystem::path& data_dir, std
 // missing or broken file logs one warning and gives a silent clip of length 0 (no file path, so
 // the mixer does not complain about it a second time).
 AudioClipPtr load_sound_clip(const std::filesystem::path& data_dir, const std::string& name);
+
+// One problem for each game sound whose file cannot play (missing, empty, not a WAV, a rate or
+// size no sound has): "data/sounds/click.wav: not a RIFF file". Such a sound stays silent, so the
+// check lists it and the game says it at start.
+std::vector<ContentProblem> check_sound_files(const std::filesystem::path& data_dir);
 
 }  // namespace vk

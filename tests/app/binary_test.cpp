@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/sqlite_pref_store.h"
 #include "scenes/content/load_content.h"
@@ -535,6 +536,41 @@ TEST_F(AppBinary, CheckContentListsProblemsAndSetsTheStatus) {
     EXPECT_NE(broken.out.find("cars/car_3.json: price: is missing\n"), std::string::npos)
         << broken.out;
     EXPECT_NE(broken.out.find(files), std::string::npos) << broken.out;
+}
+
+// Content the game would drop without a word: a silent sound, a computer car with no way. Each is a
+// problem of its file in the check, and said on the terminal when the game starts.
+TEST_F(AppBinary, SilentSoundsAndComputerCarsWithNoWayAreSaid) {
+    const fs::path data = folder_ / "data";
+    fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    std::ofstream(data / "sounds" / "click.wav", std::ios::binary) << "garbage";
+    fs::remove(data / "sounds" / "coin.wav");
+    const fs::path level = data / "levels" / "normal" / "level_02.json";
+    std::string text;
+    {
+        std::ifstream in(level);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    nlohmann::json parsed = nlohmann::json::parse(text);
+    ASSERT_FALSE(parsed["ai_cars"].empty());
+    parsed["ai_cars"][0]["way_points"] = nlohmann::json::array();
+    std::ofstream(level) << parsed.dump(1);
+
+    const std::string said[] = {
+        (data / "sounds" / "click.wav").generic_string() + ": file is 7 bytes, too short for RIFF",
+        (data / "sounds" / "coin.wav").generic_string() + ": cannot read",
+        level.generic_string() + ": ai_cars[0].way_points: has no point",
+    };
+    const ProgramRun checked = run({"--check-content", "--data", data.string()});
+    EXPECT_EQ(checked.status, 1) << checked.out;
+    EXPECT_NE(checked.out.find(", 3 problems\n"), std::string::npos) << checked.out;
+    const ProgramRun started =
+        run({"--headless", "--prefs", prefs(), "--data", data.string(), "--frames", "2"});
+    EXPECT_EQ(started.status, 0) << started.err;
+    for (const std::string& line : said) {
+        EXPECT_NE(checked.out.find(line), std::string::npos) << checked.out;
+        EXPECT_NE(started.err.find("vorrakin: content: " + line), std::string::npos) << started.err;
+    }
 }
 
 }  // namespace

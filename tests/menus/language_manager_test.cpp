@@ -186,6 +186,46 @@ TEST_F(LanguageTest, ABadFileIsRefusedWithAMessageAndTheGameGoesOn) {
     EXPECT_EQ(manager()->GetText("play"), "JOUER");
 }
 
+// The bytes of a language file as its declaration says: an Arabic entry with one bad byte shows
+// its key (not a row of unknown letters) with a warning naming the file and line; a Latin-1 file
+// reads as its letters; an encoding the game does not read refuses the file, named with its line.
+TEST_F(LanguageTest, BadBytesCostTheirEntryAndTheDeclaredEncodingIsRead) {
+    write("5.xml", table(5,
+                         "<Text key=\"play\">\xD8\xA7\xD9\x84\xD8\xB9\xD8</Text>\n"
+                         "<Text key=\"home\">\xD8\xA7\xD9\x84\xD8\xB9</Text>"));
+    prefs.set_int(keys::language_selected, 5);
+    load("menu");
+    EXPECT_EQ(manager()->GetText("play"), "play");
+    EXPECT_EQ(manager()->GetText("home"), "rtl(\xD8\xA7\xD9\x84\xD8\xB9)");
+    EXPECT_TRUE(
+        Log::contains("language file 5.xml: line 1: the text of \"play\" is not valid "
+                      "UTF-8; its key is shown instead"));
+    engine.set_debug_build(true);
+    EXPECT_EQ(manager()->GetText("play"), "Undefined");  // as a missing key does
+    engine.set_debug_build(false);
+
+    const std::string german = table(4,
+                                     "\n<Text key=\"play\">SPIELEN \xDC"
+                                     "BER</Text>");
+    write("4.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + german);
+    prefs.set_int(keys::language_selected, 4);
+    manager()->language_has_been_changed();
+    EXPECT_EQ(manager()->GetText("play"),
+              "SPIELEN \xC3\x9C"
+              "BER");
+
+    Log::clear();
+    write("4.xml", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>" + german);
+    manager()->language_has_been_changed();
+    EXPECT_EQ(manager()->GetText("play"), "play");
+    bool said = false;
+    for (const LogLine& line : Log::lines())
+        said |= line.level == LogLevel::Error &&
+                line.text.find("4.xml: line 1:") != std::string::npos &&
+                line.text.find("KOI8-R") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(LanguageTest, ASecondManagerAnswersForItsFirstFrameThenNoManagerIsLive) {
     load("menu");
     Language_Changer_Manager* kept = manager();

@@ -96,5 +96,46 @@ TEST(LanguageFile, AnIdAlreadyLoadedIsAFault) {
     EXPECT_TRUE(texts.empty());
 }
 
+// An entry whose text is not UTF-8 is left out like a missing key and named with its line; the
+// entries round it load, and its key still cannot come twice.
+TEST(LanguageFile, AnEntryThatIsNotUtf8IsLeftOutAndNamed) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } bad[] = {
+        {"a stray continuation byte", "\x80"},
+        {"a cut-off sequence", "\xD8"},
+        {"a cut-off sequence before ASCII",
+         "\xE2\x82"
+         "A"},
+        {"an overlong slash", "\xC0\xAF"},
+        {"a surrogate", "\xED\xA0\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80"},
+        {"a byte no sequence starts with", "\xFF"},
+    };
+    PugiXmlReader reader("");
+    for (const auto& c : bad) {
+        const std::string xml =
+            "<Language ID=\"5\" LANG=\"L\">\n<Text key=\"a\">\xD8\xA3</Text>\n"
+            "<Text key=\"coins\">\xD8\xA7" +
+            c.bytes + "\xD9\x84</Text>\n<Text key=\"c\">C</Text>\n</Language>";
+        const XmlDocument document = reader.read_text(xml);
+        ASSERT_TRUE(document.root) << c.what << ": " << document.error;
+        LanguageNames names;
+        LanguageTexts texts;
+        std::vector<std::string> left_out;
+        EXPECT_EQ(add_language_file(*document.root, names, texts, &left_out), "") << c.what;
+        EXPECT_EQ(texts, (LanguageTexts{{"a", "\xD8\xA3"}, {"c", "C"}})) << c.what;
+        EXPECT_EQ(left_out,
+                  std::vector<std::string>{"line 3: the text of \"coins\" is not valid UTF-8"})
+            << c.what;
+    }
+    const Loaded twice = load(
+        "<Language ID=\"1\" LANG=\"E\"><Text key=\"a\">\xFF</Text>"
+        "<Text key=\"a\">A</Text></Language>");
+    EXPECT_NE(twice.fault.find("the key \"a\" comes twice"), std::string::npos) << twice.fault;
+    EXPECT_TRUE(twice.texts.empty());
+}
+
 }  // namespace
 }  // namespace vk

@@ -82,5 +82,59 @@ TEST(PugiXmlReader, RefusesWhatIsNotOneOfOurFiles) {
     fs::remove_all(folder);
 }
 
+// The declared encoding decides how the bytes are read: UTF-8 (or nothing said) must be valid
+// UTF-8 in every name and attribute, ISO-8859-1 is turned into UTF-8, anything else is refused.
+// An element's text is kept byte for byte, with its line, for the caller to judge.
+TEST(PugiXmlReader, ReadsTheDeclaredEncodingOrRefusesTheFileWithItsLine) {
+    const std::string body =
+        "\n<Language ID=\"4\" LANG=\"Fran\xE7"
+        "ais\">\n<Text key=\"a\">\xC9T\xC9</Text>\n</Language>";
+    const std::string utf8_body =
+        "\n<Language ID=\"4\" LANG=\"Fran\xC3\xA7"
+        "ais\">\n<Text key=\"a\">\xC3\x89T\xC3\x89</Text>\n</Language>";
+    const struct {
+        std::string text;
+        const char* error_part;  // nullptr: read, with LANG "Français" and the entry "ÉTÉ"
+    } cases[] = {
+        {utf8_body, nullptr},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>" + utf8_body, nullptr},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8_body, nullptr},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body, nullptr},
+        {"<?xml version=\"1.0\" encoding=\"latin1\"?>" + body, nullptr},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + body,
+         "line 1: the encoding \"windows-1252\" is not read"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + utf8_body, "\"UTF-16\" is not read"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body,
+         "line 2: an attribute of <Language> is not valid UTF-8"},
+        {body, "line 2: an attribute of <Language> is not valid UTF-8"},
+        {"<a>\n\n<b\xFF/></a>", "line 3: "},
+        {"<a>\n<b>\n</a>", "not well-formed XML: Start-end tags mismatch at line 3"},
+    };
+    PugiXmlReader reader("");
+    for (const auto& c : cases) {
+        const XmlDocument document = reader.read_text(c.text);
+        if (c.error_part) {
+            EXPECT_FALSE(document.root) << c.text;
+            EXPECT_NE(document.error.find(c.error_part), std::string::npos) << c.text << "\n"
+                                                                            << document.error;
+            continue;
+        }
+        ASSERT_TRUE(document.root) << c.text << "\n" << document.error;
+        EXPECT_EQ(*document.root->attribute("LANG"),
+                  "Fran\xC3\xA7"
+                  "ais")
+            << c.text;
+        ASSERT_EQ(document.root->children.size(), 1u) << c.text;
+        EXPECT_EQ(document.root->children[0].text, "\xC3\x89T\xC3\x89") << c.text;
+        EXPECT_EQ(document.root->children[0].line, 3) << c.text;
+    }
+
+    const XmlDocument kept = reader.read_text("<a>\n<b>ok</b>\n<b>\xD8\xB9\xD8</b></a>");
+    ASSERT_TRUE(kept.root) << kept.error;
+    ASSERT_EQ(kept.root->children.size(), 2u);
+    EXPECT_EQ(kept.root->children[1].text, "\xD8\xB9\xD8");
+    EXPECT_EQ(kept.root->children[1].line, 3);
+}
+
 }  // namespace
 }  // namespace vk

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "app/check_content.h"
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "scenes/ai_car_builder.h"
 #include "scenes/content/load_content.h"
 #include "tests/scenes/content_samples.h"
 
@@ -129,6 +131,35 @@ TEST_F(LoadContentTest, ChecksAcrossFiles) {
     EXPECT_EQ(content.level(1, 2), nullptr);
     EXPECT_EQ(content.level(3, 3), nullptr);
     EXPECT_NE(content.level(3, 4), nullptr) << "a computer car's missing car costs only that car";
+}
+
+// A computer car with an empty way is a problem of its level, said; the level plays without it.
+TEST_F(LoadContentTest, AComputerCarWithNoWayPointsIsAProblemAndTheLevelStillPlays) {
+    json level = test::sample_level();
+    level["ai_cars"].push_back(level["ai_cars"][0]);
+    level["ai_cars"][1]["way_points"] = json::array();
+    write("levels/normal/level_01.json", level.dump());
+
+    const Content content = load_content(dir);
+    EXPECT_TRUE(has_problem(content, "normal/level_01.json", "ai_cars[1].way_points",
+                            "computer car is left out"))
+        << listed(content);
+    EXPECT_EQ(content.problems.size(), 1u) << listed(content);
+    ASSERT_NE(content.level(1, 4), nullptr);
+    EXPECT_EQ(content.level(1, 4)->ai_cars.size(), 2u);
+    // The race builds the one that can drive and says why the other is missing.
+    Log::clear();
+    Engine engine({.fixed_step = true});
+    SceneNode* root = engine.create_node("level");
+    EXPECT_EQ(build_ai_cars(*root, *content.level(1, 4), content.cars).size(), 1u);
+    EXPECT_TRUE(Log::contains(content.level(1, 4)->file +
+                              ": computer car 1 has no way points and is left out"));
+
+    std::ostringstream out;
+    EXPECT_EQ(check_content(dir, out), 1);
+    EXPECT_NE(out.str().find("level_01.json: ai_cars[1].way_points: has no point"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(LoadContentTest, OversizeFileIsNotRead) {

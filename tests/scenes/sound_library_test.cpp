@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/log.h"
@@ -75,6 +77,69 @@ TEST(SoundLibrary, MissingOrBrokenSoundIsSilentWithOneLogLine) {
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     }
     std::filesystem::remove_all(data_dir);
+}
+
+// Each game sound whose file cannot play is one problem of that file; the good ones say nothing.
+TEST(SoundLibrary, SoundFilesThatCannotPlayAreProblemsOfTheirFiles) {
+    namespace fs = std::filesystem;
+    const fs::path data_dir =
+        fs::temp_directory_path() / ("vk_sound_check_" + std::to_string(getpid()));
+    fs::create_directories(data_dir / "sounds");
+    for (std::string_view name : kGameSoundNames)
+        fs::copy_file(sound_file_path(kDataDir, name), sound_file_path(data_dir, name));
+    auto bytes_of = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string good = bytes_of(sound_file_path(kDataDir, "click"));
+    std::string zero_rate = good;
+    zero_rate.replace(24, 4, std::string(4, '\0'));  // the 'fmt ' chunk's sample rate
+
+    struct Case {
+        const char* sound;
+        std::function<void(const fs::path&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"click", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "garbage"; },
+         "too short for RIFF"},
+        {"coin",
+         [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(64, 'x'); },
+         "not a RIFF file"},
+        {"back", [](const fs::path& f) { std::ofstream(f, std::ios::binary); }, "0 bytes"},
+        {"pause", [](const fs::path& f) { fs::remove(f); }, "cannot read"},
+        {"exit", [&](const fs::path& f) { std::ofstream(f, std::ios::binary) << zero_rate; },
+         "sample rate 0 Hz"},
+        {"hit", [](const fs::path& f) { fs::resize_file(f, kMaxSoundFileBytes + 1); },
+         "more than a sound may be"},
+        {"fire", [](const fs::path& f) { fs::remove(f), fs::create_directory(f); }, "cannot read"},
+    };
+    for (const Case& c : cases)
+        c.spoil(sound_file_path(data_dir, c.sound));
+
+    const std::vector<ContentProblem> problems = check_sound_files(data_dir);
+    std::string listed;
+    for (const ContentProblem& p : problems)
+        listed += p.message() + "\n";
+    EXPECT_EQ(problems.size(), std::size(cases)) << listed;
+    for (const Case& c : cases) {
+        const std::string file = sound_file_path(data_dir, c.sound).generic_string();
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const ContentProblem& p) {
+                                    return p.file == file && p.field.empty() &&
+                                           p.reason.find(c.reason) != std::string::npos;
+                                }))
+            << c.sound << " (" << c.reason << ") in:\n"
+            << listed;
+    }
+    EXPECT_TRUE(check_sound_files(kDataDir).empty());
+    // No sounds folder at all is one problem, not one for each sound.
+    fs::remove_all(data_dir / "sounds");
+    const std::vector<ContentProblem> no_folder = check_sound_files(data_dir);
+    ASSERT_EQ(no_folder.size(), 1u);
+    EXPECT_EQ(no_folder[0].message(),
+              (data_dir / "sounds").generic_string() + ": the folder is missing");
+    fs::remove_all(data_dir);
 }
 
 TEST(GeneratedSounds, TheGeneratorMakesEveryGameSoundAndNothingElse) {
