@@ -223,6 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
                .whole = whole_turn,
                .paid_at_next_start = true},
         Action{
+            .name = "revive",
+            .setup = "set-pref total_coins int 500\n",
+            .flow = "frames 2\npress game_starter.start_the_game\nwait 5.5\n"
+                    "send ingamegui get_Paid_Life\nsend ingamegui show_LifePanel false\nframes 2\n"
+                    "press InGameGUI.Give_The_Life false\nwait 2\n"
+                    "expect-pref total_coins 0\n",
+            .extra_args = {"--race", "1", "--mode", "normal"},
+            .keys = {"total_coins"}},
+        Action{
             .name = "first_win",
             .setup = "set-pref total_coins int 0\nset-pref levels_unlocked int 1\n",
             .flow = "frames 2\npress game_starter.start_the_game\nwait 5.5\nautopilot 120\nwait 3\n"
