@@ -102,7 +102,6 @@ std::vector<SceneNode*> build_ai_cars(SceneNode& level_root, const LevelData& le
             // aimed at points as high above the road as its wheels hold it.
             auto* body = car->get_script<RigidBody>();
             body->is_kinematic = true;
-            body->moves_lazily_when_far = true;
             float ride_height = 0.0f;
             for (const WheelSettings& wheel : look.handling.wheels)
                 ride_height = std::max(ride_height, wheel.radius - wheel.position.y);

@@ -38,6 +38,7 @@ struct PhysicsObject {
     glm::vec3 velocity_before{0.0f};  // at the start of the current sub-step
     bool in_world = false;
     bool awake_at_last_sync = true;  // a body's node is synced once more after it falls asleep
+    uint64_t room_step = 0;  // the step a slid kinematic body's broadphase room was last made
 
     int layer() const {
         const SceneNode* at = node.get();

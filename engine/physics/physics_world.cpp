@@ -134,12 +134,13 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<PhysicsObject*, PhysicsObject*>, uint64_t> recent_touches;
     uint64_t step_count = 0;
     static constexpr uint64_t kSeparatedSteps = 5;
-    // Metres from an awake body (or past a body's sensor) inside which a lazy kinematic body's
-    // moves reach the broadphase: a car at full speed covers a small part of it in a frame.
-    static constexpr float kBodyReach = 25.0f;
-    std::vector<std::pair<btVector3, btScalar>> awake_places;  // centre, reach squared
-    bool within_reach(glm::vec3 place) const;
     static constexpr float kWakeReach = 0.1f;  // metres around a changed object: resting contacts
+    // A kinematic body a script slides along (a shuttle) stands in the broadphase as a box with
+    // this much room round it: its small moves inside cost no broadphase update and no wake-up
+    // look. The room is made afresh at least this often, so what it woke is still awake (Bullet
+    // sends a body to sleep after two still seconds) when the body comes by.
+    static constexpr float kSlideRoom = 1.5f;
+    static constexpr uint64_t kRoomSteps = 50;
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -151,7 +152,7 @@ struct PhysicsWorld::Impl {
         world.setInternalTickCallback(&Impl::before_substep, this, true);
         world.setInternalTickCallback(&Impl::after_substep, this, false);
         // Only what moved gets its bounding box refreshed: scenery stays put unless a script
-        // moves it, and sync_before_step refreshes it then.
+        // moves it, and sync_moved refreshes it then.
         world.setForceUpdateAllAabbs(false);
         layers_version = PhysicsLayers::version();
     }
@@ -168,22 +169,19 @@ struct PhysicsWorld::Impl {
     bool sensor_overlaps(PhysicsObject& sensor, PhysicsObject& other);
     void forget(PhysicsObject* object);
     void wake_bodies_near(const btCollisionObject& object);
+    void wake_bodies_in(btVector3 low, btVector3 high, const btCollisionObject& cause);
     void destroy_object(PhysicsObject* object);
     bool body_is_awake(const RigidBody* body) const {
         return body && std::find(bodies.begin(), bodies.end(), body) != bodies.end();
     }
     void refilter_all();
-    void sync_before_step();
-    void sync_for_query(const btVector3& low, const btVector3& high);
-    void sync_moved(const btVector3* query_low, const btVector3* query_high);
-    static constexpr float kQueryReach = 20.0f;  // metres: past the size of any kinematic body
-    // The node transforms stood at this epoch when everything but `stale_kinematics` (moved, out
-    // of reach) was last brought up to date: until a node moves again, a sync has nothing to do.
+    void sync_moved();
+    // The node transforms stood at this epoch when every object was last brought up to date:
+    // until a node moves again, a sync has nothing to do.
     static constexpr uint64_t kNeverSynced = ~uint64_t{0};
     uint64_t synced_epoch = kNeverSynced;
-    std::vector<PhysicsObject*> stale_kinematics;
-    bool near_query(glm::vec3 at, const btVector3* low, const btVector3* high) const;
     void sync_object(PhysicsObject& object, SceneNode& node);
+    bool slides_within_room(PhysicsObject& object, const btVector3& low, const btVector3& high);
     void sync_after_step();
     void deliver_hooks();
 };
@@ -362,19 +360,17 @@ struct WakeSleepers : btBroadphaseAabbCallback {
 // Bullet wakes a sleeping body when something moving touches it. Scenery that appears, jumps or
 // goes away does not move in Bullet's eyes, so the bodies around it are woken here: a cone on a
 // floor that vanishes falls, and a zone placed over a resting body notices it.
-bool PhysicsWorld::Impl::within_reach(glm::vec3 place) const {
-    const btVector3 at = to_bt(place);
-    for (const auto& [centre, reach2] : awake_places)
-        if (centre.distance2(at) < reach2) return true;
-    return false;
+void PhysicsWorld::Impl::wake_bodies_in(btVector3 low, btVector3 high,
+                                        const btCollisionObject& cause) {
+    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+    WakeSleepers wake(cause);
+    broadphase.aabbTest(low - reach, high + reach, wake);
 }
 
 void PhysicsWorld::Impl::wake_bodies_near(const btCollisionObject& object) {
     btVector3 low, high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
-    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
-    WakeSleepers wake(object);
-    broadphase.aabbTest(low - reach, high + reach, wake);
+    wake_bodies_in(low, high, object);
 }
 
 void PhysicsWorld::Impl::forget(PhysicsObject* object) {
@@ -387,7 +383,6 @@ void PhysicsWorld::Impl::forget(PhysicsObject* object) {
     };
     drop_triggers(step_triggers);
     drop_triggers(previous_triggers);
-    std::erase(stale_kinematics, object);
     synced_epoch = kNeverSynced;
     std::erase_if(step_touches,
                   [object](const TouchContact& c) { return c.a == object || c.b == object; });
@@ -405,71 +400,16 @@ void PhysicsWorld::Impl::refilter_all() {
     layers_version = PhysicsLayers::version();
 }
 
-void PhysicsWorld::Impl::sync_before_step() {
+// Every node a script moved has its object put there before the world steps or is asked
+// anything, near the player or not: a shuttle across the level is where it is drawn, and a race
+// runs the same whether or not a window's effects look into the world between steps.
+void PhysicsWorld::Impl::sync_moved() {
     if (layers_version != PhysicsLayers::version()) refilter_all();
-    // Where the awake bodies are: a kinematic body out of everyone's reach keeps its old place in
-    // the broadphase until one comes near (a crowd of shuttles across a level costs nothing).
-    awake_places.clear();
-    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i)
-        if (!moving[i]->isStaticOrKinematicObject() && moving[i]->isActive())
-            awake_places.push_back(
-                {moving[i]->getWorldTransform().getOrigin(), kBodyReach * kBodyReach});
-    // A body's sensors look out from it awake or asleep (the car gun's aim zone), as far as they
-    // are big.
-    for (const auto& object : objects) {
-        if (!object->in_world || object->kind != PhysicsObject::Kind::Trigger ||
-            !object->owner_body)
-            continue;
-        btVector3 low, high;
-        object->object->getCollisionShape()->getAabb(object->object->getWorldTransform(), low,
-                                                     high);
-        const btScalar reach = (high - low).length() * 0.5f + kBodyReach;
-        awake_places.push_back({(low + high) * 0.5f, reach * reach});
-    }
-    sync_moved(nullptr, nullptr);
-}
-
-// A query finds what scripts moved where it is now: everything near its box is brought up to date.
-void PhysicsWorld::Impl::sync_for_query(const btVector3& low, const btVector3& high) {
-    if (layers_version != PhysicsLayers::version()) refilter_all();
-    sync_moved(&low, &high);
-}
-
-bool PhysicsWorld::Impl::near_query(glm::vec3 at, const btVector3* low,
-                                    const btVector3* high) const {
-    return low && at.x > low->x() - kQueryReach && at.y > low->y() - kQueryReach &&
-           at.z > low->z() - kQueryReach && at.x < high->x() + kQueryReach &&
-           at.y < high->y() + kQueryReach && at.z < high->z() + kQueryReach;
-}
-
-void PhysicsWorld::Impl::sync_moved(const btVector3* query_low, const btVector3* query_high) {
-    if (synced_epoch == SceneNode::transform_epoch()) {
-        // Nothing moved since: only a kinematic body left behind may be wanted now, by a query
-        // or a body come near.
-        std::erase_if(stale_kinematics, [&](PhysicsObject* object) {
-            SceneNode* node = object->node.get();
-            if (!node) return false;
-            const glm::vec3 at = node->position();
-            if (!near_query(at, query_low, query_high) && !within_reach(at)) return false;
-            sync_object(*object, *node);
-            return true;
-        });
-        return;
-    }
-    stale_kinematics.clear();
+    if (synced_epoch == SceneNode::transform_epoch()) return;
     for (auto& object : objects) {
         if (!object->in_world) continue;
         SceneNode* node = object->node.get();
         if (!node || node->transform_version() == object->synced_version) continue;
-        if (object->body && object->body->moves_lazily_when_far &&
-            object->object->isKinematicObject()) {
-            const glm::vec3 at = node->position();
-            if (!near_query(at, query_low, query_high) && !within_reach(at)) {
-                stale_kinematics.push_back(object.get());
-                continue;
-            }
-        }
         sync_object(*object, *node);
     }
     synced_epoch = SceneNode::transform_epoch();
@@ -478,10 +418,13 @@ void PhysicsWorld::Impl::sync_moved(const btVector3* query_low, const btVector3*
 void PhysicsWorld::Impl::sync_object(PhysicsObject& object, SceneNode& node) {
     // A script moved the node: the body or shape jumps there, and what rested on it or
     // stands where it lands wakes up.
-    wake_bodies_near(*object.object);
-    btTransform transform = node_transform(node) * object.body_offset;
+    btVector3 was_low, was_high;
+    object.object->getCollisionShape()->getAabb(object.object->getWorldTransform(), was_low,
+                                                was_high);
+    const btTransform transform = node_transform(node) * object.body_offset;
     object.object->setWorldTransform(transform);
-    if (auto* body = btRigidBody::upcast(object.object.get())) {
+    auto* body = btRigidBody::upcast(object.object.get());
+    if (body) {
         body->setInterpolationWorldTransform(transform);
         if (body->getMotionState()) body->getMotionState()->setWorldTransform(transform);
         body->activate();  // a kinematic body stays asleep: it only goes where it is put
@@ -490,9 +433,41 @@ void PhysicsWorld::Impl::sync_object(PhysicsObject& object, SceneNode& node) {
         // bodies (shuttles) it flies into.
         object.object->activate(true);
     }
-    world.updateSingleAabb(object.object.get());
-    wake_bodies_near(*object.object);
     object.synced_version = node.transform_version();
+    btVector3 low, high;
+    object.object->getCollisionShape()->getAabb(transform, low, high);
+    const bool slides = body && body->isKinematicObject();
+    if (slides && slides_within_room(object, low, high)) return;
+    if (slides) {
+        // Room to slide in: the broadphase finds the body's pairs within it, and the narrow
+        // tests meet the body where it really is.
+        const btVector3 room(kSlideRoom, kSlideRoom, kSlideRoom);
+        low -= room;
+        high += room;
+        broadphase.setAabb(object.object->getBroadphaseHandle(), low, high, &dispatcher);
+        object.room_step = step_count;
+    } else {
+        world.updateSingleAabb(object.object.get());
+    }
+    // A short slide wakes what lies along it in one look; a jump wakes what is where it left
+    // and where it landed, not everything between.
+    if ((low - was_low).length2() < (high - low).length2()) {
+        low.setMin(was_low);
+        high.setMax(was_high);
+    } else {
+        wake_bodies_in(was_low, was_high, *object.object);
+    }
+    wake_bodies_in(low, high, *object.object);
+}
+
+bool PhysicsWorld::Impl::slides_within_room(PhysicsObject& object, const btVector3& low,
+                                            const btVector3& high) {
+    const btBroadphaseProxy* proxy = object.object->getBroadphaseHandle();
+    if (!proxy || step_count - object.room_step >= kRoomSteps) return false;
+    const btVector3& room_low = proxy->m_aabbMin;
+    const btVector3& room_high = proxy->m_aabbMax;
+    return low.x() >= room_low.x() && low.y() >= room_low.y() && low.z() >= room_low.z() &&
+           high.x() <= room_high.x() && high.y() <= room_high.y() && high.z() <= room_high.z();
 }
 
 void PhysicsWorld::Impl::sync_after_step() {
@@ -677,7 +652,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::step(float seconds) {
     refresh();
-    impl_->sync_before_step();
+    impl_->sync_moved();
     impl_->world.stepSimulation(seconds, kSubSteps, seconds / kSubSteps);
     impl_->sync_after_step();
     impl_->collect_sensor_contacts();
@@ -1013,11 +988,7 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_dist
     const float reach = std::min(max_distance, 1.0e5f);
     const btVector3 from = to_bt(origin), to = to_bt(origin + unit * reach);
     refresh();
-    // What a script moved since the last step is found where it is.
-    btVector3 low = from, high = from;
-    low.setMin(to);
-    high.setMax(to);
-    impl_->sync_for_query(low, high);
+    impl_->sync_moved();  // what a script moved since the last step is found where it is
     MaskedClosestRay callback(from, to, mask, hit_triggers);
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
@@ -1082,7 +1053,7 @@ float PhysicsWorld::sphere_cast(glm::vec3 from, glm::vec3 to, float radius,
     if (!finite(from) || !finite(to) || !(radius > 0.0f) || glm::length(to - from) < 1e-5f)
         return 1.0f;
     refresh();
-    impl_->sync_before_step();
+    impl_->sync_moved();
     btSphereShape ball(radius);
     btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
     start.setOrigin(to_bt(from));
@@ -1095,7 +1066,7 @@ float PhysicsWorld::sphere_cast(glm::vec3 from, glm::vec3 to, float radius,
 SceneNode* PhysicsWorld::solid_at(glm::vec3 point, float radius, const SceneNode* ignore) const {
     if (!finite(point) || !(radius > 0.0f)) return nullptr;
     refresh();
-    impl_->sync_before_step();
+    impl_->sync_moved();
     btSphereShape ball(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&ball);

@@ -24,10 +24,6 @@ public:
     float mass = 1.0f;
     bool use_gravity = true;
     bool is_kinematic = false;
-    // A kinematic body only the nearby need to meet (a computer car sliding round its yard): its
-    // moves reach the physics while an awake body or a body's sensor is near, or a query looks
-    // there; far from everything it costs nothing.
-    bool moves_lazily_when_far = false;
     float linear_damping = 0.0f;
     float angular_damping = 0.05f;
     AxisLocks freeze_position;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ constexpr float kMaxTrackLength = 12000.0f;  // metres of centre line
 constexpr float kBoosterLeg = 25.0f;         // metres of ride between the pad's path points
 constexpr float kHandBackAfterRide = 15.0f;  // metres past the ride, by default
 constexpr float kStartIn = 6.0f;             // metres along the road to the default start
+constexpr float kGravity = 9.81f;            // the race's pull, metres a second squared
+constexpr float kGapClearance = 1.0f;        // metres a carried car must clear a gap's far edge by
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 // A strip as it is laid, and whether rails run along it.
@@ -54,6 +57,12 @@ struct BoosterAsk {
 
 std::string segment_at(size_t index) {
     return "track.segments[" + std::to_string(index) + "]";
+}
+
+std::string metres(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f m", value);
+    return text;
 }
 
 // --- laying -------------------------------------------------------------------------------------
@@ -365,8 +374,37 @@ private:
                             "lies over a gap: the ride must end over road");
             return;
         }
+        if (!ride_clears_its_gaps(ask, s, legs)) return;
         booster.end = {end.point, {0.0f, end.yaw, 0.0f}};
         level_.boosters.push_back(std::move(booster));
+    }
+
+    // A ride carries the car across the ground only; its height stays the car's own, so over a
+    // gap it falls for as long as the ride takes to cross. Its wheels must still clear the far
+    // edge, with a metre to spare, or the car drops into the gap at full throttle.
+    bool ride_clears_its_gaps(const BoosterAsk& ask, const TrackSegment& s, int legs) {
+        const float speed = s.ride / static_cast<float>(legs) / s.leg_seconds;
+        for (size_t i = 1; i < line_.size(); ++i) {
+            const LinePoint& near_edge = line_[i - 1];
+            const LinePoint& far_edge = line_[i];
+            if (far_edge.road_before || near_edge.distance < ask.pad_end ||
+                near_edge.distance >= ask.pad_end + s.ride)
+                continue;
+            const glm::vec3 d = far_edge.point - near_edge.point;
+            const float across = std::sqrt(d.x * d.x + d.z * d.z);
+            const float seconds = across / speed;
+            const float fall = 0.5f * kGravity * seconds * seconds;
+            const float drop = near_edge.point.y - far_edge.point.y;
+            if (fall + kGapClearance <= drop) continue;
+            fields_.problem(JsonFields::field_name(segment_at(ask.segment), "ride"),
+                            "crosses a " + metres(across) +
+                                " gap the car cannot clear: carried at its own height, it falls " +
+                                metres(fall) + " on the way over and the road beyond lies only " +
+                                metres(drop) + " lower (it needs " + metres(kGapClearance) +
+                                " to spare)");
+            return false;
+        }
+        return true;
     }
 
     void make_strips() {

@@ -237,6 +237,45 @@ TEST_F(WindowBinary, ThePauseOverTheReviveOfferTakesTheClickOnItsResume) {
     EXPECT_TRUE(fs::exists(folder_ / "pause_over_revive.png"));
 }
 
+// Level 1 with a shuttle that slides off the road from its start and back: the race is won in the
+// same time headless and in the window (where the cars' effects look into the physics each frame),
+// and in the time the level takes without it, since the shuttle is far off the road by then.
+TEST_F(WindowBinary, AShuttleLevelIsWonInTheSameTimeHeadlessAndInTheWindow) {
+    const fs::path data = folder_ / "data";
+    fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path level_file = data / "levels" / "normal" / "level_01.json";
+    std::string level = read_all(level_file);
+    const std::string after = "\"env\": 1,";
+    const size_t at = level.find(after);
+    ASSERT_NE(at, std::string::npos);
+    level.insert(at + after.size(), R"( "ai_cars": [{"car": 1, "drive": "shuttle", "speed": 5,)"
+                                    R"( "start": {"position": [0, 0, 100]},)"
+                                    R"( "way_points": [[0, 0, 100], [150, 0, 100]]}],)");
+    std::ofstream(level_file) << level;
+
+    auto race = [&](const std::string& progress, bool headless, bool shuttle) {
+        std::vector<std::string> args{"--fixed-step", "--prefs", (folder_ / progress).string(),
+                                      "--race",       "1",       "--autopilot"};
+        if (shuttle) args.insert(args.end(), {"--data", data.string()});
+        if (headless)
+            args.insert(args.begin(), "--headless");
+        else
+            args.insert(args.end(), {"--width", "320", "--height", "240"});
+        const ProgramRun result = run(args);
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        const size_t line = result.out.rfind("race: level 1 of the normal list");
+        return line == std::string::npos ? result.out : result.out.substr(line);
+    };
+    const std::string plain = race("plain.db", true, false);
+    EXPECT_NE(plain.find(" won after "), std::string::npos) << plain;
+    const std::string headless = race("headless.db", true, true);
+    EXPECT_EQ(headless, plain);
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    const std::string windowed = race("window.db", false, true);
+    EXPECT_EQ(windowed, headless);
+}
+
 TEST_F(WindowBinary, TroubleFromOutsideIsAMessageNotACrash) {
     if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
     // A data folder whose pad mapping file is garbage still plays.

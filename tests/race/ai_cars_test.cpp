@@ -12,11 +12,14 @@
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "race/custom_ai_car.h"
 #include "race/game_starter.h"
 #include "race/way_point.h"
+#include "scenes/ai_car_builder.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -142,6 +145,39 @@ TEST_F(AiCarTest, WayPointsAreNumberedByTheirPlaceAndAnnounceOnlyCars) {
     WayPoint::onStatusChange.unsubscribe(token);
     points[2]->on_trigger_enter(*player);  // nobody listening is fine
     EXPECT_EQ(heard.size(), 1u);
+}
+
+// A shuttle far from every car is solid where it slides to, not where it was: a stale shape on
+// the road would stop the player's car at nothing, and only where a query happened to look
+// (the window's effects do, a headless race does not) would it have moved on.
+TEST_F(AiCarTest, AShuttleFarFromEveryCarIsSolidWhereItIsNotWhereItStarted) {
+    LevelData level;
+    AiCarData shuttle;
+    shuttle.start.position = {0, 0, 100};
+    shuttle.way_points = {{0, 0, 100}, {150, 0, 100}};
+    shuttle.drive = AiDrive::Shuttle;
+    shuttle.speed = 5;
+    level.ai_cars.push_back(shuttle);
+    SceneNode* root = engine.create_node("level");
+    const std::vector<SceneNode*> made = build_ai_cars(*root, level, {{1, CarData{}}});
+    ASSERT_EQ(made.size(), 1u);
+    SceneNode* car = made[0];
+
+    // A body awake far away, as the player's car is at the start.
+    SceneNode* crate = engine.create_node("far_crate");
+    crate->set_position({0, 60, -400});
+    crate->add_script<Collider>();
+    crate->add_script<RigidBody>()->mass = 2;
+    engine.run_frame();
+    ASSERT_NE(physics_world().solid_at({0, 0, 100}, 0.3f), nullptr) << "no shuttle at start";
+
+    for (int frame = 0; frame < 10 * 60; ++frame)
+        engine.run_frame();
+    const glm::vec3 at = car->position();
+    ASSERT_GT(at.x, 40.0f) << "the shuttle did not slide";
+    EXPECT_EQ(physics_world().solid_at({0, 0, 100}, 0.3f), nullptr);
+    SceneNode* there = physics_world().solid_at(at, 0.3f);
+    EXPECT_TRUE(there == car || (there && there->is_descendant_of(car)));
 }
 
 // A loop of two straights and two half circles, 10 m across, as the levels' yards have.

@@ -231,6 +231,44 @@ TEST(TrackLayout, BrokenTracksNameTheirSegmentAndField) {
     }
 }
 
+// A booster carries the car across the ground at its own height, so over a gap it falls the whole
+// way across: a ride over a gap its car cannot clear is refused, quicker legs or a deeper drop
+// make it one the car clears.
+TEST(TrackLayout, BoosterRidesOnlyOverGapsTheCarClears) {
+    struct Ride {
+        float gap, drop, leg_seconds;
+        bool refused;
+    };
+    const Ride rides[] = {
+        {40, 5.5f, 0.7f, true},                         // falls 6.2 m
+        {45, 5.5f, 0.7f, true},   {20, 0, 0.7f, true},  // level beyond: any fall hits its edge
+        {30, 5.5f, 0.7f, false},                        // falls 3.5 m
+        {40, 5.5f, 0.35f, false},                       // twice as fast: falls 1.5 m
+    };
+    for (const Ride& ride : rides) {
+        SCOPED_TRACE(std::to_string(ride.gap) + " m gap, " + std::to_string(ride.drop) +
+                     " m drop, legs of " + std::to_string(ride.leg_seconds) + " s");
+        json level = sample_track_level();
+        segments(level)[6]["ride"] = 75;
+        segments(level)[6]["end"] = 90;
+        segments(level)[6]["leg_seconds"] = ride.leg_seconds;
+        segments(level).insert(segments(level).begin() + 7,
+                               json{{"type", "straight"}, {"length", 10}});
+        segments(level).insert(segments(level).begin() + 8,
+                               json{{"type", "gap"}, {"length", ride.gap}, {"drop", ride.drop}});
+        std::vector<ContentProblem> problems;
+        const bool loaded = parse(level, problems).has_value();
+        std::string all;
+        for (const ContentProblem& problem : problems)
+            all += "\n  " + problem.message();
+        EXPECT_EQ(loaded, !ride.refused) << all;
+        if (!ride.refused) continue;
+        ASSERT_EQ(problems.size(), 1u) << all;
+        EXPECT_EQ(problems[0].field, "track.segments[6].ride");
+        EXPECT_NE(problems[0].reason.find("gap the car cannot clear"), std::string::npos) << all;
+    }
+}
+
 TEST(TrackLayout, CheckpointPieceOffTheRoadIsAProblem) {
     json level = sample_track_level();
     level["pieces"] = json::parse(R"([{"name": "stray_gate", "shape": "box",

@@ -199,5 +199,27 @@ TEST(Sleeping, SceneryMovedByAScriptIsFoundWhereItWent) {
     }
 }
 
+// A kinematic body a script slides along, with no awake body anywhere, still meets what it
+// slides into: a crate asleep in its way is woken in time and pushed aside, at a shuttle's pace
+// and at a crawl that takes longer than a sleeper's two still seconds to get there.
+TEST(Sleeping, AKinematicBodySlidIntoASleepingCrateKnocksItAside) {
+    for (const float speed : {5.0f, 0.5f}) {
+        SCOPED_TRACE(std::to_string(speed) + " m/s");
+        CrateWorld world({0, 0.5f, 0}, {80, 1, 80});
+        world.seconds(4);
+        ASSERT_TRUE(world.body->is_sleeping());
+        SceneNode* slider = world.engine.create_node("slider");
+        slider->set_position({-12, 1, 0});
+        slider->add_script<Collider>()->size = {2, 2, 2};
+        slider->add_script<RigidBody>()->is_kinematic = true;
+        const int frames = static_cast<int>(16.0f / speed * 60.0f);
+        for (int frame = 0; frame < frames; ++frame) {
+            slider->set_position(slider->position() + glm::vec3(speed / 60.0f, 0, 0));
+            world.engine.run_frame();
+        }
+        EXPECT_GT(world.crate().position().x, 2.0f) << "the slider went through the crate";
+    }
+}
+
 }  // namespace
 }  // namespace vk
