@@ -13,13 +13,13 @@ namespace vk {
 namespace {
 
 constexpr float kPostWidth = 0.6f;
-constexpr float kPostGap = 0.5f;  // between the zone's edge and the post: clear of the road
-constexpr float kBannerDepth = 0.35f;
+constexpr float kPostGap = 0.5f;      // between the zone's edge and the post: clear of the road
+constexpr float kBannerDepth = 0.1f;  // a sheet: a view coming down from a jump slips past its edge
 constexpr float kStripeHeight = 0.04f;
 constexpr float kStripeLength = 0.8f;
 constexpr float kMarkWidth = 0.9f;        // one triangle of the mark, along the banner
 constexpr float kMarkHalfHeight = 0.62f;  // of one triangle, above and below its tip
-constexpr float kMarkDepth = 0.08f;
+constexpr float kMarkDepth = 0.05f;
 
 MeshRenderer* gate_part(SceneNode& parent, const std::string& name, glm::vec3 at, MeshShape shape,
                         glm::vec3 size, Color colour) {

@@ -245,7 +245,8 @@ Model finish_arch_model(const EnvironmentData& environment) {
 
 Model checkpoint_gate_model() {
     // Posts for a 14 m road; the game stands the posts at a checkpoint's edges and stretches the
-    // banner between them. The banner hangs high over the road: the chase view passes under it.
+    // banner between them. The banner hangs high over the road, a thin sheet: the chase view passes
+    // under it, and a view coming down from a jump slips past its edge.
     const glm::vec4 post = rgb(242, 242, 246);
     const glm::vec4 blue = rgb(26, 160, 230);
     const float banner_y = 8.1f;
@@ -262,7 +263,7 @@ Model checkpoint_gate_model() {
                  root);
     }
     add_part(model, "banner", {0, banner_y, 0},
-             striped_beam({0, 0, 0}, {14.0f, 1.0f, 0.3f}, 14, blue, rgb(250, 250, 250)), root);
+             striped_beam({0, 0, 0}, {14.0f, 0.8f, 0.08f}, 14, blue, rgb(250, 250, 250)), root);
     return model;
 }
 
