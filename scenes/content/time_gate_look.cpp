@@ -17,8 +17,8 @@ constexpr float kPostGap = 0.5f;      // between the zone's edge and the post: c
 constexpr float kBannerDepth = 0.1f;  // a sheet: a view coming down from a jump slips past its edge
 constexpr float kStripeHeight = 0.04f;
 constexpr float kStripeLength = 0.8f;
-constexpr float kMarkWidth = 0.9f;        // one triangle of the mark, along the banner
-constexpr float kMarkHalfHeight = 0.62f;  // of one triangle, above and below its tip
+constexpr float kMarkWidth = 1.3f;        // one triangle of the mark, along the banner
+constexpr float kMarkHalfHeight = 0.74f;  // of one triangle, above and below its tip
 constexpr float kMarkDepth = 0.05f;
 
 MeshRenderer* gate_part(SceneNode& parent, const std::string& name, glm::vec3 at, MeshShape shape,
@@ -27,6 +27,8 @@ MeshRenderer* gate_part(SceneNode& parent, const std::string& name, glm::vec3 at
     node->set_local_position(at);
     MeshRenderer* renderer = add_coloured_mesh(*node, shape, size, colour);
     renderer->static_geometry = true;
+    // A little light of its own: the colour still reads at dusk and in a canyon's haze.
+    renderer->shared_material()->set_float("_Brightness", 0.3f);
     return renderer;
 }
 
