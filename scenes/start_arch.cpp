@@ -1,6 +1,7 @@
 #include "scenes/start_arch.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -10,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene.h"
 #include "engine/scene_node.h"
@@ -35,11 +37,30 @@ const Color kFlagBlack{0.07f, 0.07f, 0.08f, 1.0f};
 const Color kFlagWhite{0.96f, 0.96f, 0.95f, 1.0f};
 const Color kPostRed{0.84f, 0.14f, 0.16f, 1.0f};
 
+// One material a colour across the arch and its flag: its many squares draw as a few instanced
+// draws.
+struct ArchPaint {
+    std::shared_ptr<Material> black = paint(kFlagBlack);
+    std::shared_ptr<Material> white = paint(kFlagWhite);
+    std::shared_ptr<Material> red = paint(kPostRed);
+
+    static std::shared_ptr<Material> paint(Color colour) {
+        auto material = std::make_shared<Material>("start arch paint");
+        material->set_color(colour);
+        return material;
+    }
+    const std::shared_ptr<Material>& chequer(bool light) const { return light ? white : black; }
+};
+
 MeshRenderer* arch_part(SceneNode& parent, const std::string& name, glm::vec3 at, MeshShape shape,
-                        glm::vec3 size, Color colour) {
+                        glm::vec3 size, std::shared_ptr<Material> material) {
     SceneNode* node = parent.create_child(name);
     node->set_local_position(at);
-    return add_coloured_mesh(*node, shape, size, colour);
+    auto* renderer = node->add_script<MeshRenderer>();
+    renderer->shape = shape;
+    renderer->size = size;
+    renderer->set_shared_material(std::move(material));
+    return renderer;
 }
 
 // The road's top under `at` (within a few metres), or nothing.
@@ -47,19 +68,18 @@ bool road_under(const PhysicsWorld& world, glm::vec3 at, RaycastHit& hit) {
     return world.raycast(at + glm::vec3(0, 3, 0), {0, -1, 0}, 8.0f, hit, layer_bit(layers::Ground));
 }
 
-void add_flag(SceneNode& flag) {
+void add_flag(SceneNode& flag, const ArchPaint& paint) {
     // The cloth hangs from the flag's pivot, folded a little so it reads as cloth, not a card.
     arch_part(flag, "flag_pole", {0, 0.05f, 0}, MeshShape::Box,
-              {kFlagColumns * kFlagCell + 0.4f, 0.1f, 0.1f}, kFlagBlack);
+              {kFlagColumns * kFlagCell + 0.4f, 0.1f, 0.1f}, paint.black);
     for (int column = 0; column < kFlagColumns; ++column) {
         const float x = (column - (kFlagColumns - 1) * 0.5f) * kFlagCell;
         const float fold = kFlagRipple * std::sin(column * 1.3f);
         for (int row = 0; row < kFlagRows; ++row) {
             const float y = -(row + 0.5f) * kFlagCell;
-            MeshRenderer* cell =
-                arch_part(flag, "flag_" + std::to_string(column) + "_" + std::to_string(row),
-                          {x, y, fold}, MeshShape::Box, {kFlagCell, kFlagCell, 0.04f},
-                          (column + row) % 2 ? kFlagWhite : kFlagBlack);
+            MeshRenderer* cell = arch_part(
+                flag, "flag_" + std::to_string(column) + "_" + std::to_string(row), {x, y, fold},
+                MeshShape::Box, {kFlagCell, kFlagCell, 0.04f}, paint.chequer((column + row) % 2));
             cell->cast_shadows = false;
         }
     }
@@ -146,11 +166,12 @@ void start_arch_fit::before_first_frame() {
 SceneNode* build_start_arch(Scene& scene) {
     SceneNode* arch = scene.create_node("start_arch");
     auto* fit = arch->add_script<start_arch_fit>();
+    const ArchPaint paint;
     const float top = kStartArchBarBottom + kBarRows * kBarCell;
     for (const float side : {-1.0f, 1.0f})
         arch_part(*arch, side < 0 ? "post_left" : "post_right",
                   {side * fit->nominal_span * 0.5f, top * 0.5f, 0.0f}, MeshShape::Box,
-                  {kPostWidth, top, kPostWidth}, kPostRed);
+                  {kPostWidth, top, kPostWidth}, paint.red);
     SceneNode* bar = arch->create_child("crossbar");
     const int cells = static_cast<int>(fit->nominal_span / kBarCell);
     const float cell = fit->nominal_span / cells;
@@ -159,13 +180,12 @@ SceneNode* build_start_arch(Scene& scene) {
             arch_part(*bar, "bar_" + std::to_string(row) + "_" + std::to_string(i),
                       {(i + 0.5f) * cell - fit->nominal_span * 0.5f,
                        kStartArchBarBottom + (row + 0.5f) * kBarCell, 0.0f},
-                      MeshShape::Box, {cell, kBarCell, kBarDepth},
-                      (i + row) % 2 ? kFlagWhite : kFlagBlack);
+                      MeshShape::Box, {cell, kBarCell, kBarDepth}, paint.chequer((i + row) % 2));
 
     // The flag hangs from the crossbar's middle, on the side the car looks at.
     SceneNode* flag = arch->create_child("racing_Flag");
     flag->set_local_position({0.0f, kStartArchBarBottom - 0.1f, -0.4f});
-    add_flag(*flag);
+    add_flag(*flag, paint);
     add_wave(*flag);
     return flag;
 }
