@@ -18,6 +18,7 @@
 #include "scenes/content/sound_library.h"
 #include "scenes/cutscene_builder.h"
 #include "scenes/environment_props.h"
+#include "scenes/hill_ring.h"
 
 namespace vk {
 
@@ -87,6 +88,7 @@ MeshRenderer* scenery_shape(SceneNode& parent, const std::string& name, glm::vec
 // The land far below the tracks and a ring of hills around them; looks only, nothing to hit.
 void add_surroundings(SceneNode& root, const EnvironmentData& data) {
     const Color land = data.sky_ground;
+    root.add_script<hills_clear_of_the_road>();
     scenery_shape(root, "valley_floor", {0, -22, 500}, MeshShape::Plane, {5000, 1, 5000}, land)
         ->cast_shadows = false;
     Random scatter(static_cast<uint64_t>(data.number) * 7919u + 17u);

@@ -32,6 +32,7 @@
 #include "scenes/race_keys.h"
 #include "scenes/sound_nodes.h"
 #include "scenes/speed_panel.h"
+#include "scenes/start_arch.h"
 #include "scenes/store_panel.h"
 #include "scenes/ui_build.h"
 #include "state/game_data.h"
@@ -76,41 +77,7 @@ void build_environments(Scene& scene, const RaceContent& content, game_starter& 
     }
 }
 
-// --- the flag and the countdown ---
-
-SceneNode* build_flag(SceneNode* canvas) {
-    SceneNode* flag = ui_node(canvas, "racing_Flag", anchor::top, {0, -150}, {200, 140});
-    auto* cloth = flag->add_script<Image>("flag_chequered");
-    cloth->color = {0.97f, 0.97f, 0.97f, 1.0f};
-    cloth->raycast_target = false;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 3; ++j)
-            if ((i + j) % 2 == 0)
-                ui_panel(flag, "square_" + std::to_string(i) + "_" + std::to_string(j),
-                         anchor::bottom_left, {i * 50.0f, j * 46.6f}, {50, 46.6f},
-                         {0.08f, 0.08f, 0.1f, 1.0f})
-                    ->raycast_target = false;
-
-    auto* animator = flag->add_script<Animator>();
-    AnimationClip idle;
-    idle.name = "idle";
-    idle.loop = true;
-    AnimationClip wave;
-    wave.name = "wave";
-    wave.length = 0.9f;
-    wave.add_track(
-        TrackProperty::EulerZ,
-        AnimationCurve(
-            {{0.0f, 0.0f}, {0.225f, 14.0f}, {0.45f, -14.0f}, {0.675f, 10.0f}, {0.9f, 0.0f}}));
-    animator->add_state("idle", idle);
-    animator->add_state("wave", wave);
-    animator->add_transition(
-        {std::string(Animator::kAnyState), "wave", {AnimatorCondition::trigger("wave")}});
-    animator->add_transition({"wave", "idle", {}, true});
-    // The flag waves over the start, in real time: the game may still be paused then.
-    animator->update_mode = AnimatorUpdateMode::RealTime;
-    return flag;
-}
+// --- the countdown ---
 
 Level_Start_Countdown* build_countdown(SceneNode* canvas, game_starter& starter) {
     SceneNode* root = ui_node(canvas, "countdown_root", anchor::centre, {0, 80}, {400, 240});
@@ -496,7 +463,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     Button* pause_button = build_hud(canvas, *gui, *starter);
     build_speed_panel(canvas->find_child("hud"), controls);
     starter->start_panel = build_start_panel(canvas, *starter);
-    starter->racing_Flag = build_flag(canvas);
+    starter->racing_Flag = build_start_arch(scene);
     Level_Start_Countdown* countdown = build_countdown(canvas, *starter);
     countdown->starter = starter_node;
     countdown->three = content.sounds.three;

@@ -156,11 +156,12 @@ Template checkpoint_marker_template() {
         "checkpoint_marker", [](SceneNode& root) {
             const Color post{0.95f, 0.95f, 0.98f, 1.0f};
             const Color banner{0.10f, 0.75f, 0.95f, 1.0f};
-            part(root, "post_left", {-6.5f, 2.0f, 0}, MeshShape::Cylinder, {0.35f, 4.0f, 0.35f},
+            // The banner hangs high over the road: the chase view passes under it.
+            part(root, "post_left", {-6.5f, 4.2f, 0}, MeshShape::Cylinder, {0.35f, 8.4f, 0.35f},
                  post);
-            part(root, "post_right", {6.5f, 2.0f, 0}, MeshShape::Cylinder, {0.35f, 4.0f, 0.35f},
+            part(root, "post_right", {6.5f, 4.2f, 0}, MeshShape::Cylinder, {0.35f, 8.4f, 0.35f},
                  post);
-            part(root, "banner", {0, 4.2f, 0}, MeshShape::Box, {13.4f, 0.7f, 0.2f}, banner);
+            part(root, "banner", {0, 8.1f, 0}, MeshShape::Box, {13.4f, 0.9f, 0.2f}, banner);
             auto* mark = root.add_script<point_Checked>();
             mark->checkedMaterial = std::make_shared<Material>("checkpoint passed");
             mark->checkedMaterial->set_color({0.2f, 0.9f, 0.35f, 1.0f});

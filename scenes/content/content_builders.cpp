@@ -17,6 +17,7 @@
 #include "scenes/content/model_nodes.h"
 #include "scenes/content/road_builder.h"
 #include "scenes/content/surface_looks.h"
+#include "scenes/content/time_gate_look.h"
 
 namespace vk {
 
@@ -76,6 +77,7 @@ SceneNode* build_piece(SceneNode& root, const PieceData& data, int env_num) {
         dress_piece(*add_coloured_mesh(*node, data.shape, data.size, data.colour), data, env_num);
     if (data.trigger && data.tag == "ramps") add_edge_kerb(*node, data);
     if (data.trigger && data.tag == "lose") add_ground_below(*node, data, env_num);
+    if (is_time_gate(data)) add_time_gate(*node, data);
     return node;
 }
 

@@ -245,22 +245,25 @@ Model finish_arch_model(const EnvironmentData& environment) {
 
 Model checkpoint_gate_model() {
     // Posts for a 14 m road; the game stands the posts at a checkpoint's edges and stretches the
-    // banner between them.
+    // banner between them. The banner hangs high over the road, a thin sheet: the chase view passes
+    // under it, and a view coming down from a jump slips past its edge.
     const glm::vec4 post = rgb(242, 242, 246);
     const glm::vec4 blue = rgb(26, 160, 230);
+    const float banner_y = 8.1f;
     Model model;
     model.name = "checkpoint_gate";
     const int root = add_part(model, "checkpoint_gate", glm::vec3(0.0f), MeshBuilder{});
     for (float side : {-1.0f, 1.0f}) {
         MeshBuilder mesh;
         mesh.box({0, 0.15f, 0}, {0.9f, 0.3f, 0.9f}, rgb(60, 60, 68));
-        mesh.cone_y({0, 0.3f, 0}, 0.26f, 0.2f, 4.4f, 8, post);
-        mesh.box({0, 2.6f, 0}, {0.5f, 0.5f, 0.5f}, blue);
+        mesh.cone_y({0, 0.3f, 0}, 0.3f, 0.22f, banner_y + 0.2f, 8, post);
+        for (float y : {2.6f, 5.2f})
+            mesh.box({0, y, 0}, {0.55f, 0.5f, 0.55f}, blue);
         add_part(model, side < 0 ? "post_left" : "post_right", {side * 7.0f, 0, 0}, std::move(mesh),
                  root);
     }
-    add_part(model, "banner", {0, 4.5f, 0},
-             striped_beam({0, 0, 0}, {14.0f, 0.8f, 0.25f}, 14, blue, rgb(250, 250, 250)), root);
+    add_part(model, "banner", {0, banner_y, 0},
+             striped_beam({0, 0, 0}, {14.0f, 0.8f, 0.08f}, 14, blue, rgb(250, 250, 250)), root);
     return model;
 }
 

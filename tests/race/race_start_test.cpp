@@ -2,9 +2,17 @@
 // countdown, the controls shown on "start_Engine".
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/input/input_service.h"
 #include "engine/log.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/scene_node.h"
+#include "engine/ui/rect_transform.h"
 #include "monetisation/ad_manager.h"
 #include "race/game_manager.h"
 #include "state/saved_keys.h"
@@ -110,6 +118,43 @@ TEST_F(RaceStartTest, BadStoredCarNumberDrivesCarOne) {
     prefs.set_int(keys::weapon_sel_1, 42);  // a car the garage does not have
     load_race(1);
     EXPECT_NE(player_car(), nullptr);
+}
+
+// The flag is a chequered cloth on the start arch in the world, not a card on the screen: the
+// arch stands on the road just ahead of the car, its posts outside the 14 m road, its crossbar
+// over the chase view's eye; the flag hangs from it and swings as it waves.
+TEST_F(RaceStartTest, TheFlagWavesOnTheStartArchOverTheRoad) {
+    load_race(1);
+    SceneNode* arch = engine.find_by_name("start_arch");
+    ASSERT_NE(arch, nullptr);
+    SceneNode* flag = arch->find_child("racing_Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag, starter()->racing_Flag.get());
+    EXPECT_EQ(flag->get_script<RectTransform>(), nullptr) << "a thing in the world, not the HUD";
+    frames(1);
+    const glm::vec3 car = player_car()->node().position();
+    EXPECT_NEAR(arch->position().y, 0.0f, 0.05f) << "on the road's top";
+    EXPECT_GT(arch->position().z - car.z, 4.0f) << "ahead of the car, where the view looks";
+    EXPECT_LT(arch->position().z - car.z, 12.0f);
+    for (const char* side : {"post_left", "post_right"})
+        EXPECT_GT(std::abs(arch->find_child(side)->position().x), 7.0f) << side;
+    std::vector<MeshRenderer*> bar;
+    arch->find_child("crossbar")->get_scripts_in_children<MeshRenderer>(bar);
+    ASSERT_FALSE(bar.empty());
+    for (const MeshRenderer* cell : bar)
+        EXPECT_GT(cell->node().position().y - cell->size.y * 0.5f, 7.5f);
+    std::vector<MeshRenderer*> cloth;
+    flag->get_scripts_in_children<MeshRenderer>(cloth);
+    EXPECT_GE(cloth.size(), 12u) << "a chequered cloth of squares";
+
+    EXPECT_TRUE(shown("racing_Flag"));
+    const glm::quat still = flag->local_rotation();
+    starter()->start_the_game();
+    wait_real(0.3);
+    EXPECT_LT(std::abs(glm::dot(still, flag->local_rotation())), 0.9999f) << "it waves";
+    wait_real(1.6);
+    EXPECT_FALSE(shown("racing_Flag")) << "taken down when the count begins";
+    EXPECT_TRUE(shown("start_arch"));
 }
 
 TEST_F(RaceStartTest, EnvironmentLookAndAmbientFromLevelSix) {

@@ -118,15 +118,14 @@ TEST_F(ContentBuilders, LevelPiecesAreNodesAsTheFileSays) {
 // A prop with a model shows the model scaled to its size, every copy on one material, and keeps
 // its shape's collider; without one (or when its file will not load) it is the plain shape.
 TEST_F(ContentBuilders, PropModelsReplaceTheShapeButNotTheCollider) {
-    auto cone = std::make_shared<const ModelSource>(
-        [] {
-            Model model;
-            model.name = "traffic_cone";
-            model.meshes.push_back({});
-            model.parts.push_back({.name = "traffic_cone", .mesh = 0});
-            model.roots.push_back(0);
-            return model;
-        }());
+    auto cone = std::make_shared<const ModelSource>([] {
+        Model model;
+        model.name = "traffic_cone";
+        model.meshes.push_back({});
+        model.parts.push_back({.name = "traffic_cone", .mesh = 0});
+        model.roots.push_back(0);
+        return model;
+    }());
     level.props.push_back(level.props[0]);
     level.props[0].model = cone;
     level.props[1].model = cone;
@@ -244,6 +243,66 @@ TEST_F(ContentBuilders, CheckpointGateStandsOnTheRoadAtTheZonesEdges) {
     EXPECT_LT(glm::distance(right->position(), glm::vec3(10.4f, 0, 50)), 1e-4f);
     EXPECT_GT(banner->position().y, 4.0f);  // over the zone, not through a car's roof
     EXPECT_NEAR(banner->local_scale().x, 20.8f / 14.0f, 1e-4f);
+}
+
+// The clock's zones show as arches over the road: posts beside it, the banner high above the
+// chase view, its mark pointing right on the fast (pink) gate and left on the normal (blue) one.
+// The zone stays a trigger that is not drawn itself.
+TEST_F(ContentBuilders, TimeGatesAreArchesOverTheRoadWithTheirMark) {
+    struct Case {
+        const char* tag;
+        const char* gate;
+        float tip;  // +1: the mark points right as the driver sees it
+    };
+    const Case cases[] = {{"time2", "fast_clock_gate", 1.0f},
+                          {"time1", "normal_clock_gate", -1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        PieceData zone;
+        zone.name = "clock_zone";
+        zone.tag = c.tag;
+        zone.trigger = true;
+        zone.layer = layers::Trigger;
+        zone.size = {16, 4, 2};
+        zone.pose.position = {0, 2, 60};  // on a road whose top is at 0
+        zone.colour = {1, 0.3f, 0.8f, 0.3f};
+        level.pieces = {zone};
+        SceneNode* root = engine.create_node(std::string("level_") + c.tag);
+        build_level_geometry(*root, level);
+        SceneNode* node = root->find_child("clock_zone");
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->get_script<Collider>()->is_trigger);
+        EXPECT_EQ(node->get_script<MeshRenderer>(), nullptr);
+        SceneNode* gate = node->find_child(c.gate);
+        ASSERT_NE(gate, nullptr);
+        std::vector<Collider*> colliders;
+        gate->get_scripts_in_children<Collider>(colliders, true);
+        EXPECT_TRUE(colliders.empty()) << "looks only";
+
+        for (const char* side : {"post_left", "post_right"}) {
+            SceneNode* post = gate->find_child(side);
+            ASSERT_NE(post, nullptr);
+            EXPECT_GT(std::abs(post->position().x), 8.0f) << "beside the road, not on it";
+        }
+        SceneNode* banner = gate->find_child("banner");
+        ASSERT_NE(banner, nullptr);
+        const float banner_bottom =
+            banner->position().y - banner->get_script<MeshRenderer>()->size.y * 0.5f;
+        EXPECT_GT(banner_bottom, 7.0f) << "over the chase view's eye";
+
+        // Each triangle's base (the wedge's high end, its +Z) lies behind its tip.
+        for (const char* part : {"mark_0_top", "mark_1_top", "mark_0_bottom", "mark_1_bottom"}) {
+            SceneNode* mark = gate->find_child(part);
+            ASSERT_NE(mark, nullptr);
+            EXPECT_NEAR(mark->forward().x, -c.tip, 1e-4f) << part;
+            EXPECT_LT(mark->position().z, banner->position().z) << "on the side a driver meets";
+        }
+        EXPECT_GT(gate->find_child("mark_1_top")->position().x * c.tip,
+                  gate->find_child("mark_0_top")->position().x * c.tip);
+        const float top_y = gate->find_child("mark_0_top")->position().y;
+        EXPECT_GT(top_y, gate->find_child("mark_0_bottom")->position().y);
+        EXPECT_LT(gate->find_child("mark_0_bottom")->up().y, 0.0f) << "the lower half upside down";
+    }
 }
 
 TEST_F(ContentBuilders, CheckpointGateWhoseFileWillNotLoadIsThePlainGate) {

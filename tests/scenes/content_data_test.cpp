@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/render_settings.h"
 #include "engine/scene_node.h"
 #include "scenes/content/load_content.h"
 
@@ -38,10 +39,10 @@ TEST(ContentData, EnvironmentsCarryTheirFog) {
         Color colour;
     };
     const Fog fogs[] = {
-        {1, FogMode::Linear, -7, 129, 0, color_from_rgba8(150, 186, 205)},
-        {2, FogMode::Exponential, 0, 0, 0.01f, color_from_rgba8(87, 80, 67)},
-        {3, FogMode::Linear, -7, 129, 0, color_from_rgba8(219, 199, 207)},
-        {4, FogMode::Linear, -7, 129, 0, color_from_rgba8(228, 228, 238)},
+        {1, FogMode::Linear, 30, 520, 0, color_from_rgba8(150, 186, 205)},
+        {2, FogMode::Exponential, 0, 0, 0.0028f, color_from_rgba8(87, 80, 67)},
+        {3, FogMode::Linear, 20, 470, 0, color_from_rgba8(224, 186, 158)},
+        {4, FogMode::Linear, 20, 450, 0, color_from_rgba8(196, 208, 228)},
     };
     std::set<std::string> names;
     for (const Fog& fog : fogs) {
@@ -59,6 +60,24 @@ TEST(ContentData, EnvironmentsCarryTheirFog) {
         names.insert(env.name);
     }
     EXPECT_EQ(names.size(), 4u) << "each environment is its own place";
+}
+
+// A driver reads the road 200 m ahead in every environment: the fog there still lets more than
+// half of the road's own colour through, and the first 20 m are clear.
+TEST(ContentData, FogLetsTheRoadShowTwoHundredMetresAhead) {
+    ASSERT_EQ(data_content().environments.size(), 4u);
+    for (const auto& [number, env] : data_content().environments) {
+        SCOPED_TRACE(number);
+        RenderSettings look;
+        look.fog = true;
+        look.fog_mode = env.fog_mode;
+        look.fog_start = env.fog_start;
+        look.fog_end = env.fog_end;
+        look.fog_density = env.fog_density;
+        EXPECT_GT(look.fog_visibility(200.0f), 0.5f);
+        EXPECT_GT(look.fog_visibility(20.0f), 0.9f);
+        EXPECT_LT(look.fog_visibility(900.0f), 0.1f) << "the far end of a level melts away";
+    }
 }
 
 TEST(ContentData, CarsEachDriveTheirOwnWay) {
