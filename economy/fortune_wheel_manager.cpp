@@ -237,7 +237,6 @@ int FortuneWheelManager::ReturnCoinAmount(int i) const {
 void FortuneWheelManager::SetReward(int TotalPack) {
     const int amount = ReturnCoinAmount(TotalPack);
     GiveCoinisReward(amount);
-    Log::write("here" + std::to_string(TotalPack));
     open_reward_panel(amount);
 }
 

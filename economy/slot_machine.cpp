@@ -5,7 +5,6 @@
 
 #include "economy/fortune_wheel_manager.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/ui/text.h"
 
 namespace vk {
@@ -52,7 +51,6 @@ TimedRoutine SlotMachine::animate() {
         timer += std::max(engine().time().delta, 1.0f / 60.0f);
         co_await wait_real_seconds(TimerDelay);
     }
-    Log::write("  randomIndex " + std::to_string(randomIndex));
     isAnimating = false;
     if (wheel) wheel->stop_spin_sound();
     co_await wait_real_seconds(0.5);

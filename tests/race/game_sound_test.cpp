@@ -319,7 +319,6 @@ TEST_F(GameSoundTest, AFirstLaunchSavesBothVolumesAndBothKindsOfSoundAreHeard) {
     EXPECT_FLOAT_EQ(prefs.get_float(keys::music_value), 0.4f);
     EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.4f);
     EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.4f);
-    EXPECT_TRUE(Log::contains("dddd"));
     for (SceneNode* node : {effects, music}) {
         EXPECT_FALSE(node->get_script<AudioSource>()->mute()) << node->name();
         EXPECT_FLOAT_EQ(node->get_script<AudioSource>()->volume(), 0.4f) << node->name();

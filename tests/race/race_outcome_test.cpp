@@ -79,7 +79,6 @@ TEST_F(RaceOutcomeTest, FirstWinOfTheNewestLevelPaysAndUnlocksTheNextOfThatListO
     EXPECT_GE(gui()->level_coins, 250);
     EXPECT_LE(gui()->level_coins, 349);
     EXPECT_EQ(prefs.get_int(keys::total_coins), 100 + gui()->level_coins);
-    EXPECT_TRUE(Log::contains("coins" + std::to_string(gui()->level_coins)));
     EXPECT_EQ(prefs.get_int(keys::levels_rampmode_unlocked), 2);
     EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 1);
     EXPECT_EQ(prefs.get_int(keys::levels_promode_unlocked), 1);
@@ -279,7 +278,6 @@ TEST_F(RaceOutcomeTest, FallOpensTheReviveOfferOnceAndCoinsBringANewCarAtTheLast
     EXPECT_EQ(prefs.get_int(keys::total_coins), 0);
     EXPECT_FALSE(InGameGUI::is_Waiting);
     EXPECT_FALSE(shown("get_A_Life"));
-    EXPECT_TRUE(Log::contains("yesss"));
     frames(1);
     VehicleController* car = player_car();
     ASSERT_NE(car, nullptr);
