@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input/input_service.h"
 #include "engine/scene_load.h"
 
 namespace vk {
@@ -33,6 +34,8 @@ void loading_text::on_activate() {
 }
 
 void loading_text::every_frame() {
+    // Nothing behind the screen hears a key; the scene it brings does.
+    input_service().carry_presses_over();
     looper += 1;
     if (looper < kDotFrames) return;
     changer += 1;
