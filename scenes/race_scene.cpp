@@ -296,22 +296,23 @@ void bind_control_buttons(SceneNode* pause_panel, ControlCanvas& controls) {
                 button->add_binding(&controls, "choose_control_mode", mode);
 }
 
-// Esc on the offer pauses the race: the pause panel then opens above it.
+// Esc on the offer pauses the race: the pause panel then opens above it. "No thanks" under the
+// revive ends the race at once, for a player who would rather not wait out the ring.
 void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     SceneNode* panel = full_panel(canvas, "get_A_Life", palette::dim);
     gui.get_A_Life = panel;
-    SceneNode* box = card(panel, "continue_question"_key, {560, 520}, palette::gold);
+    SceneNode* box = card(panel, "continue_question"_key, {560, 600}, palette::gold);
 
     Image* ring_back =
-        ui_panel(box, "ring_back", anchor::centre, {0, 50}, {200, 200}, {1, 1, 1, 0.15f});
+        ui_panel(box, "ring_back", anchor::centre, {0, 60}, {200, 200}, {1, 1, 1, 0.15f});
     ring_back->raycast_target = false;
-    Image* ring = ui_panel(box, "life_Content", anchor::centre, {0, 50}, {200, 200}, palette::gold);
+    Image* ring = ui_panel(box, "life_Content", anchor::centre, {0, 60}, {200, 200}, palette::gold);
     ring->fill_method = FillMethod::Radial360;
     ring->fill_origin = FillOrigin::Top;
     ring->raycast_target = false;
     gui.life_Content = ring;
     // The seconds left, counted in real time by the ring's own timer.
-    Image* seconds_ring = ui_panel(box, "revive_timer", anchor::centre, {0, 50}, {150, 150},
+    Image* seconds_ring = ui_panel(box, "revive_timer", anchor::centre, {0, 60}, {150, 150},
                                    {0.10f, 0.13f, 0.24f, 1.0f});
     seconds_ring->raycast_target = false;
     auto* timer = seconds_ring->node().add_script<timer_counter>();
@@ -319,13 +320,13 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     timer->counter_text = ui_text(&seconds_ring->node(), "revive_seconds", anchor::centre, {0, 0},
                                   {150, 150}, "5", 64.0f);
 
-    SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 30}, {520, 130});
+    SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 100}, {520, 130});
     Button* revive = ui_button(buy, "revive_coins_button", anchor::centre, {0, 0}, {360, 80},
                                "revive_for_coins"_key, palette::good, &gui, "Give_The_Life", false);
     owns_keys(panel, revive, pause);
     gui.buy_LifeContent = buy;
 
-    SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 30}, {520, 130});
+    SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 100}, {520, 130});
     // Shown only while the ad switch allows videos; the rewarded offer binds its button.
     SceneNode* watch = &ui_button(video, "revive_video_button", anchor::centre, {0, 0}, {360, 80},
                                   "watch_video"_key, palette::warn, nullptr, "")
@@ -333,6 +334,9 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     watch->add_script<can_enable>();
     video->set_active(false);
     gui.video_LifeContent = video;
+
+    ui_button(box, "no_thanks_button", anchor::bottom, {0, 28}, {300, 60}, "no_thanks"_key,
+              palette::quiet, &gui, "no_thanks_pressed");
 }
 
 Button* result_button(SceneNode* box, const std::string& name, glm::vec2 at, const TextKey& caption,

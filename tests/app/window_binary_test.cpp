@@ -237,6 +237,19 @@ TEST_F(WindowBinary, ThePauseOverTheReviveOfferTakesTheClickOnItsResume) {
     EXPECT_TRUE(fs::exists(folder_ / "pause_over_revive.png"));
 }
 
+// The revive offer's "no thanks": reached by the focus ring, clicked in the window, the race lost.
+TEST_F(WindowBinary, NoThanksOnTheReviveOfferIsReachedByKeysAndTakesTheClick) {
+    const std::string flow = checked_in_flow("window_revive_no_thanks.flow");
+    const ProgramRun headless = run(flow_args(flow, true));
+    EXPECT_EQ(headless.status, 0) << headless.err;
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    fs::remove(folder_ / "progress.db");
+    const ProgramRun windowed = run(flow_args(flow));
+    EXPECT_EQ(windowed.status, 0) << windowed.err;
+    EXPECT_TRUE(fs::exists(folder_ / "revive_declined.png"));
+}
+
 TEST_F(WindowBinary, TroubleFromOutsideIsAMessageNotACrash) {
     if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
     // A data folder whose pad mapping file is garbage still plays.
