@@ -429,15 +429,17 @@ void build_small_panels(SceneNode* canvas, InGameGUI& gui) {
     gui.store_panel->get_script<store_selection>()->not_enough_coinobj = gui.not_enough_coins_panel;
 }
 
+// The button and the keys' hint keep to the bottom strip of the screen, below the car the chase
+// view shows at the start: the player sees the car they are about to drive.
 SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
     SceneNode* panel = ui_fill(canvas, "start_panel");
     panel->add_script<Image>()->color = {0, 0, 0, 0.25f};
-    Button* start = ui_button(panel, "start_button", anchor::bottom, {0, 110}, {420, 100},
+    Button* start = ui_button(panel, "start_button", anchor::bottom, {0, 62}, {400, 76},
                               "tap_to_start"_key, palette::good, &starter, "start_the_game");
     owns_keys(panel, start, nullptr);
     if (SceneNode* caption = start->node().find_child("start_button_label"))
         caption->add_script<start_prompt>();
-    ui_text(panel, "start_hint", anchor::bottom, {0, 40}, {900, 50}, "drive_hint"_key, 24.0f);
+    ui_text(panel, "start_hint", anchor::bottom, {0, 14}, {1000, 42}, "drive_hint"_key, 22.0f);
     return panel;
 }
 
