@@ -205,7 +205,7 @@ TEST_F(WindowBinary, ArabicTextsAreDrawnInTheWindow) {
     const Picture start = load_png(folder_ / "arabic_start.png");
     ASSERT_EQ(start.width, 1280);
     size_t white = 0;
-    for (int y = 530; y < 590; ++y)
+    for (int y = 595; y < 645; ++y)
         for (int x = 450; x < 830; ++x) {
             const uint8_t* rgb = &start.rgb[(static_cast<size_t>(y) * start.width + x) * 3];
             white += rgb[0] > 220 && rgb[1] > 220 && rgb[2] > 220;
