@@ -42,6 +42,8 @@ namespace {
 
 // Dark letters on the gold badge.
 constexpr Color kBadgeInk{0.10f, 0.08f, 0.02f, 1.0f};
+// The checkpoint's XP award: a light green that stays bright on its dark pill.
+constexpr Color kXpInk{0.50f, 0.95f, 0.58f, 1.0f};
 
 // --- environments ---
 
@@ -204,18 +206,21 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     gui.objs_to_disable.emplace_back(hud);
 
     ui_panel(hud, "timer_back", anchor::top, {0, -12}, {220, 64}, palette::dim);
+
+    // The level and the coins share one pill: over snow or a pale sky loose letters do not read.
+    ui_panel(hud, "stats_back", anchor::top_left, {14, -10}, {250, 94}, palette::hud_back)
+        ->raycast_target = false;
     gui.timerText = ui_text(hud, "timerText", anchor::top, {0, -12}, {220, 64}, "0:0", 40.0f);
 
-    Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {150, 40},
-                                "level"_key, 26.0f, TextAlign::MiddleLeft, palette::gold);
-    (void)level_label;
-    Text* level_text = ui_text(hud, "level_no_text", anchor::top_left, {120, -16}, {100, 40}, "1",
+    ui_text(hud, "level_label", anchor::top_left, {26, -16}, {116, 40}, "level"_key, 24.0f,
+            TextAlign::MiddleLeft, palette::gold);
+    Text* level_text = ui_text(hud, "level_no_text", anchor::top_left, {146, -16}, {110, 40}, "1",
                                30.0f, TextAlign::MiddleLeft);
     starter.level_no_text = &level_text->node();
 
-    ui_text(hud, "coins_label", anchor::top_left, {24, -60}, {100, 36}, "coins"_key, 22.0f,
+    ui_text(hud, "coins_label", anchor::top_left, {26, -58}, {116, 38}, "coins"_key, 22.0f,
             TextAlign::MiddleLeft, palette::gold);
-    Text* coins = ui_text(hud, "coins_value", anchor::top_left, {120, -60}, {160, 36}, "0", 26.0f,
+    Text* coins = ui_text(hud, "coins_value", anchor::top_left, {146, -58}, {110, 38}, "0", 28.0f,
                           TextAlign::MiddleLeft);
     coins->node().add_script<show_values>()->type = show_values::value_type::coins;
 
@@ -226,7 +231,8 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
 
     build_item_buttons(hud, gui);
 
-    Image* air = ui_panel(hud, "AirTime_Panel", anchor::top, {0, -100}, {460, 110}, palette::dim);
+    Image* air =
+        ui_panel(hud, "AirTime_Panel", anchor::top, {0, -100}, {460, 110}, palette::hud_back);
     gui.AirTime_Panel = &air->node();
     gui.AirTime_StatusText =
         ui_text(&air->node(), "AirTime_StatusText", anchor::top, {0, -6}, {460, 44}, "air_time"_key,
@@ -235,12 +241,14 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
         ui_text(&air->node(), "AirTime_points", anchor::bottom, {0, 6}, {460, 56}, "0", 48.0f);
     air->node().set_active(false);
 
-    Image* xp = ui_panel(hud, "XP_Panel", anchor::top_right, {-20, -100}, {180, 70}, palette::dim);
+    // "XP +" and the points meet in the middle of their pill and read as one: "XP +16".
+    Image* xp =
+        ui_panel(hud, "XP_Panel", anchor::top_right, {-20, -100}, {220, 70}, palette::hud_back);
     gui.XP_Panel = &xp->node();
-    ui_text(&xp->node(), "xp_label", anchor::centre, {-40, 0}, {80, 60}, "xp_plus"_key, 28.0f,
-            TextAlign::MiddleCenter, palette::good);
-    gui.XP_points =
-        ui_text(&xp->node(), "XP_points", anchor::centre, {40, 0}, {80, 60}, "0", 32.0f);
+    ui_text(&xp->node(), "xp_label", anchor::centre, {-50, 0}, {100, 60}, "xp_plus"_key, 30.0f,
+            TextAlign::MiddleRight, kXpInk);
+    gui.XP_points = ui_text(&xp->node(), "XP_points", anchor::centre, {51, 0}, {90, 60}, "0", 34.0f,
+                            TextAlign::MiddleLeft, kXpInk);
     xp->node().set_active(false);
 
     Image* wrong =
