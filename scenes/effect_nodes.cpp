@@ -154,20 +154,42 @@ ParticleSettings debris_sparks() {
     return s;
 }
 
+// A ball of sparks thrown all round at the top of a rocket's climb; the drag stops their spread
+// and gravity then brings them down in a shower.
 ParticleSettings firework_shell() {
     ParticleSettings s;
     s.capacity = 120;
-    s.lifetime_min = 1.0f;
-    s.lifetime_max = 1.5f;
-    s.speed_min = 9.0f;
-    s.speed_max = 10.5f;
+    s.lifetime_min = 1.4f;
+    s.lifetime_max = 1.9f;
+    s.speed_min = 12.0f;
+    s.speed_max = 14.0f;
     s.spread_degrees = 180.0f;
-    s.gravity = {0, -3.0f, 0};
-    s.drag = 1.1f;
-    s.size_start = 0.9f;
-    s.size_end = 0.45f;
+    s.gravity = {0, -7.0f, 0};
+    s.drag = 1.2f;
+    s.size_start = 1.2f;
+    s.size_end = 0.5f;
     // Covering, not adding: added over a daylight sky every colour turns white.
     s.blend = ParticleBlend::Alpha;
+    s.real_time = true;
+    return s;
+}
+
+// The rocket's way up: warm specks left behind it, sinking a little as they die.
+ParticleSettings firework_trail() {
+    ParticleSettings s;
+    s.capacity = 60;
+    s.rate = 70.0f;
+    s.lifetime_min = 0.3f;
+    s.lifetime_max = 0.55f;
+    s.speed_min = 0.3f;
+    s.speed_max = 1.2f;
+    s.direction = {0, -1, 0};
+    s.spread_degrees = 25.0f;
+    s.gravity = {0, -2.0f, 0};
+    s.size_start = 0.8f;
+    s.size_end = 0.2f;
+    s.color_start = {1.0f, 0.88f, 0.55f, 2.0f};
+    s.color_end = {1.0f, 0.55f, 0.2f, 0.0f};
     s.real_time = true;
     return s;
 }
@@ -211,9 +233,13 @@ void add_explosion_effect(SceneNode& root) {
 
 void add_fireworks(SceneNode& fireworks) {
     auto* show = fireworks.add_script<FireworksShow>();
-    for (int i = 0; i < 4; ++i)
+    // Enough slots that a rocket never takes one whose sparks are still falling.
+    for (int i = 0; i < 6; ++i) {
+        show->trails.emplace_back(
+            add_emitter(fireworks, "trail_" + std::to_string(i), firework_trail(), 71 + i));
         show->shells.emplace_back(
             add_emitter(fireworks, "shell_" + std::to_string(i), firework_shell(), 61 + i));
+    }
 }
 
 }  // namespace vk
