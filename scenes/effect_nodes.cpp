@@ -5,8 +5,10 @@
 #include "engine/effects/particle_emitter.h"
 #include "engine/scene_node.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "race/air_strike.h"
 #include "race/car_effects.h"
 #include "race/car_status.h"
+#include "race/custom_ai_car.h"
 #include "race/fireworks_show.h"
 
 namespace vk {
@@ -194,6 +196,46 @@ ParticleSettings firework_trail() {
     return s;
 }
 
+// Green sparkles that rise round the car and ride with it: a medic kit at work.
+ParticleSettings heal_glow() {
+    ParticleSettings s;
+    s.capacity = 70;
+    s.burst_count = 60;
+    s.lifetime_min = 0.8f;
+    s.lifetime_max = 1.4f;
+    s.speed_min = 1.2f;
+    s.speed_max = 2.8f;
+    s.direction = {0, 1, 0};
+    s.spread_degrees = 30.0f;
+    s.emit_radius = 1.6f;
+    s.gravity = {0, 1.0f, 0};
+    s.drag = 0.6f;
+    s.size_start = 0.55f;
+    s.size_end = 0.2f;
+    // Covering, not adding, so the green stays green over snow.
+    s.color_start = {0.35f, 1.0f, 0.5f, 2.0f};
+    s.color_end = {0.75f, 1.0f, 0.8f, 0.0f};
+    s.space = ParticleSpace::Local;
+    return s;
+}
+
+// The air strike's shell on its way down: a hot streak it leaves in the sky.
+ParticleSettings strike_streak() {
+    ParticleSettings s;
+    s.capacity = 120;
+    s.rate = 180.0f;
+    s.lifetime_min = 0.3f;
+    s.lifetime_max = 0.5f;
+    s.speed_min = 0.2f;
+    s.speed_max = 1.0f;
+    s.spread_degrees = 180.0f;
+    s.size_start = 1.1f;
+    s.size_end = 0.3f;
+    s.color_start = {1.0f, 0.75f, 0.35f, 2.0f};
+    s.color_end = {0.6f, 0.6f, 0.6f, 0.0f};
+    return s;
+}
+
 }  // namespace
 
 void add_car_effects(SceneNode& car) {
@@ -217,6 +259,7 @@ void add_car_effects(SceneNode& car) {
         effects->flames[side] = flame;
     }
     effects->sparks = add_emitter(*holder, "sparks", scrape_sparks(), 41);
+    add_emitter(*holder, "heal", heal_glow(), 42);
     if (const auto* status = car.get_script<CarStatus>()) effects->rampBox = status->rampBox;
 }
 
@@ -229,6 +272,15 @@ void add_explosion_effect(SceneNode& root) {
         emitter->node().set_local_position({0, 0.8f, 0});
         emitter->burst_on_activate = true;
     }
+}
+
+void add_air_strike(SceneNode& node) {
+    auto* strike = node.add_script<AirStrike>();
+    strike->streak = add_emitter(node, "strike_streak", strike_streak(), 81);
+    strike->explosion = Template{"air_strike_explosion", [](SceneNode& root) {
+                                     add_explosion_effect(root);
+                                     root.add_script<AI_Car_Explosion>()->seconds = 2.6f;
+                                 }};
 }
 
 void add_fireworks(SceneNode& fireworks) {

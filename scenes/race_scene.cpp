@@ -479,6 +479,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     gui_node->add_script<store>()->is_game_play = true;
     SceneNode* items = scene.create_node("store_item_controller");
     items->add_script<store_item_controller>();
+    add_air_strike(*scene.create_node("air_strike"));
     gui->store_controller = items;
     auto* sounds = gui_node->add_script<AudioSourcesCollector>();
     gui->audio_Collector = gui_node;
