@@ -86,6 +86,37 @@ TEST_F(LoadingScreenTest, AKeyPressedWhileLoadingReachesTheNewScene) {
     }
 }
 
+// The press that opens the loading screen is the old scene's: it is not carried into the new one.
+TEST_F(LoadingScreenTest, ThePressThatStartsTheLoadStaysBehind) {
+    struct LevelButton : Script {
+        void every_frame() override {
+            if (!input_service().went_down(Key::Enter) || !screen) return;
+            screen->node().set_active(true);
+            screen->start_loading("there");
+            screen = nullptr;
+        }
+        loading_text* screen = nullptr;
+    };
+    // The button wakes before a screen that has shown before: the screen's frame work runs after
+    // the press in the same frame.
+    screen->node().set_active(false);
+    auto* button = engine.create_node("level_button")->add_script<LevelButton>();
+    SceneNode* second = engine.create_node("second_loading_obj");
+    button->screen = second->add_script<loading_text>();
+    engine.run_frame();
+    second->set_active(false);
+    engine.run_frame();
+    input_service().key_down(Key::Enter);
+    input_service().key_up(Key::Enter);
+    for (int frame = 0; frame < 600 && engine.active_scene_name() == "here"; ++frame)
+        engine.run_frame();
+    ASSERT_EQ(engine.active_scene_name(), "there");
+    auto* counter = engine.find_by_name("there_marker")->get_script<EnterCounter>();
+    for (int i = 0; i < 3; ++i)
+        engine.run_frame();
+    EXPECT_EQ(counter->presses, 0);
+}
+
 // Without a loading screen a press ends with its frame, as before.
 TEST_F(LoadingScreenTest, APressOutsideALoadEndsWithItsFrame) {
     engine.find_by_name("loading_obj")->set_active(false);
