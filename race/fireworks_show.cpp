@@ -10,10 +10,13 @@
 namespace vk {
 
 namespace {
-// Bright, far apart on the wheel, each readable against any of the skies.
-const Color kShellColours[] = {{1.0f, 0.32f, 0.25f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f},
-                               {0.35f, 0.85f, 1.0f, 1.0f}, {0.5f, 1.0f, 0.45f, 1.0f},
-                               {1.0f, 0.45f, 0.95f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+// Bright, far apart on the wheel, each readable against any of the skies (white is not: through
+// the fog it reads as beige).
+const Color kShellColours[] = {{1.0f, 0.32f, 0.25f, 1.0f},
+                               {1.0f, 0.85f, 0.3f, 1.0f},
+                               {0.35f, 0.85f, 1.0f, 1.0f},
+                               {0.5f, 1.0f, 0.45f, 1.0f},
+                               {1.0f, 0.45f, 0.95f, 1.0f}};
 // Share of its climb the first rocket has behind it when the show starts.
 constexpr float kHeadStart = 0.7f;
 }  // namespace

@@ -30,7 +30,7 @@ public:
     int sparks_per_shell = 110;
     glm::vec3 area{30.0f, 4.0f, 8.0f};  // where rockets burst, round the point below
     float height = 9.5f;                // metres above the road ...
-    float distance_ahead = 32.0f;       // ... and beyond the finish line (in the fog, not far)
+    float distance_ahead = 24.0f;       // ... and beyond the finish line (near: fog dulls colour)
 
     void on_activate() override;
     void update_effect(float seconds) override;
