@@ -250,7 +250,6 @@ int FortuneWheelManager::ReturnCoinAmount(int i) const {
 void FortuneWheelManager::SetReward(int TotalPack) {
     const int amount = ReturnCoinAmount(TotalPack);
     pay_turn_prize(amount);
-    Log::write("here" + std::to_string(TotalPack));
     open_reward_panel(amount);
 }
 

@@ -5,7 +5,6 @@
 
 #include "economy/fortune_wheel_manager.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/ui/text.h"
 
 namespace vk {
@@ -74,7 +73,6 @@ TimedRoutine SlotMachine::animate() {
     // The flicker ends on the prize decided (and saved as owed) when the play began.
     randomIndex = prize_;
     show_prize(randomIndex);
-    Log::write("  randomIndex " + std::to_string(randomIndex));
     isAnimating = false;
     if (wheel) wheel->stop_spin_sound();
     co_await wait_real_seconds(0.5);

@@ -188,7 +188,17 @@ void store_item_controller::calculate_variable_values() {
     shield_count = prefs.get_int(keys::shield_count);
 }
 
+void store_item_controller::bombard_enemies() {
+    air_strike_count = engine().prefs().get_int(keys::air_strike_count);
+    if (air_strike_count <= 0) return;
+    consume_air_strike();
+    if (SceneNode* strike = find_with_tag("air_strike")) send_message(strike, "strike");
+}
+
+// Each spend counts from the saved number as it is now: a copy taken when the race started may be
+// out of date (a wheel prize, a purchase elsewhere), and writing it back would lose items.
 void store_item_controller::consume_air_strike() {
+    air_strike_count = engine().prefs().get_int(keys::air_strike_count);
     if (air_strike_count <= 0) return;
     air_strike_count -= 1;
     engine().prefs().set_int(keys::air_strike_count, air_strike_count);
@@ -196,6 +206,7 @@ void store_item_controller::consume_air_strike() {
 }
 
 void store_item_controller::consume_grenade() {
+    grenade_count = engine().prefs().get_int(keys::grenade_count);
     if (grenade_count <= 0) return;
     grenade_count -= 1;
     engine().prefs().set_int(keys::grenade_count, grenade_count);
@@ -205,6 +216,7 @@ void store_item_controller::use_medic_kit() {
     // The car may be spawned after this controller started, or respawned by a revive.
     if (!player)
         if (SceneNode* found = find_with_tag("Player")) player = found;
+    medic_pack_count = engine().prefs().get_int(keys::medic_pack_count);
     if (!player || medic_pack_count <= 0) return;
     send_message(player.get(), "use_medic_kit");
     medic_pack_count -= 1;

@@ -78,7 +78,8 @@ public:
     void before_first_frame() override;
 
     void calculate_variable_values();
-    void bombard_enemies() { consume_air_strike(); }
+    // Spends a strike and calls it in (the race's AirStrike); with none left nothing happens.
+    void bombard_enemies();
     void consume_air_strike();
     void consume_grenade();
     void use_medic_kit();

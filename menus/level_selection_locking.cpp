@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "menus/level_list_rules.h"
 #include "menus/level_unlock_handler.h"
 #include "menus/mission_sel_locking.h"
@@ -39,7 +38,6 @@ bool level_selection_locking::is_missing(int level) const {
 void level_selection_locking::on_activate() {
     const int mode = game_data::get_Instance()->mode_is;
     car_num = game_data::get_Instance()->ist_weapon_no();
-    if (mode >= 1 && mode <= 3) Log::write(mode == 3 ? "levels_unlocked03" : "levels_unlocked");
     levels_unlocked = unlocked_level_of_mode(engine().prefs(), mode, levels_unlocked);
     mission_selected = 0;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input/input_service.h"
 #include "engine/scene_load.h"
 
 namespace vk {
@@ -28,11 +29,15 @@ void loading_text::before_first_frame() {
 
 void loading_text::on_activate() {
     loaded = false;
+    shown_on_frame_ = engine().time().frame;
     for (const Ref<SceneNode>& hidden : objs)
         if (hidden) hidden->set_active(false);
 }
 
 void loading_text::every_frame() {
+    // Nothing behind the screen hears a key; the scene it brings does. Not on the frame it came
+    // up in: that frame's press is the one that opened it.
+    if (engine().time().frame != shown_on_frame_) input_service().carry_presses_over();
     looper += 1;
     if (looper < kDotFrames) return;
     changer += 1;

@@ -3,6 +3,7 @@
 // new scene take over.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
 
 private:
     TimedRoutine AsynchronousLoad(std::string scene);
+
+    uint64_t shown_on_frame_ = 0;  // the engine's frame the screen last came up in
 };
 
 // The whole-number percentage a held load's progress shows: 0.45 reads 50.

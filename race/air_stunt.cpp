@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -69,7 +68,6 @@ void CarRotationOnAir::every_frame() {
     const float frame = engine().time().delta;
     glm::vec3 e = node().euler_angles();
     if (!isSetRotation) {
-        Log::write("transform.eulerAngles.z" + std::to_string(e.z));
         if (e.x >= 180.0f) {
             initialEulerAngles = e;
             targetEulerAngles = {360.0f, e.y, e.z};  // the nose comes up to level

@@ -258,7 +258,6 @@ TimedRoutine game_starter::ResetBtnActive() {
 }
 
 void game_starter::revive_OnCheckPoint() {
-    Log::write("yesss");
     if (ads_obj) {
         const int revives = engine().prefs().get_int(keys::level_revive);
         auto* promotion = ads_obj->get_script<Get_Data_From_Server>();

@@ -18,6 +18,7 @@ const HandlerTable& interactive_sound_player::handler_table() {
          handler<&P::play_fire>("play_fire"),
          handler<&P::play_landing>("play_landing"),
          handler<&P::play_booster>("play_booster"),
+         handler<&P::play_heal>("play_heal"),
          handler<&P::play_mission_accomplished>("play_mission_accomplished"),
          handler<&P::play_generic_mission_fail>("play_generic_mission_fail"),
          handler<&P::play_looser>("play_looser"),
@@ -87,6 +88,9 @@ void interactive_sound_player::play_update() {
 }
 void interactive_sound_player::play_explode() {
     play_gated(explodesound);
+}
+void interactive_sound_player::play_heal() {
+    play_gated(healSound);
 }
 void interactive_sound_player::play_CheckPoint() {
     play_gated(checkPointSound);

@@ -35,6 +35,7 @@ public:
     AudioClipPtr fireSound;                          // the car's gun fires
     AudioClipPtr landingSound;                       // the car comes down after a scored flight
     AudioClipPtr boosterSound;                       // a booster takes the car
+    AudioClipPtr healSound;                          // a medic kit mends the car
     std::vector<AudioClipPtr> mission_accom;         // win jingles, one is picked
     std::vector<AudioClipPtr> generic_mission_fail;  // fail jingles, one is picked
 
@@ -73,6 +74,7 @@ public:
     void play_fire();
     void play_landing();
     void play_booster();
+    void play_heal();
     void play_mission_accomplished();
     void play_generic_mission_fail();
 

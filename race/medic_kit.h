@@ -1,5 +1,5 @@
 // medic_kit: on the player car's "Player" marker; a medic kit from the race's item button mends
-// the car's dents.
+// the car's dents, with a green glow rising round the car and a chime.
 #pragma once
 
 #include "engine/script.h"

@@ -4,7 +4,6 @@
 
 #include "economy/enemy_bullet_mover.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
@@ -212,7 +211,6 @@ void MoveSpeedilyInRamp::EndCheckPoint() {
         if (auto* status = carRef->get_script<CarStatus>())
             if (status->rampBox) status->rampBox->set_active(false);
     }
-    Log::write("1111");
     isApplyNos = true;
     if (gameStarter) gameStarter->isBoosterStart = false;
 }

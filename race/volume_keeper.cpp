@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "race/audio_sources_collector.h"
 #include "race/game_manager.h"
 #include "race/saved_volumes.h"
@@ -12,7 +11,6 @@ namespace vk {
 
 void VolumeKeeper::save_missing_volumes(PrefStore& prefs) {
     if (!prefs.has(keys::sound_value)) {
-        Log::write("dddd");
         prefs.set_float(keys::sound_value, kFirstVolume);
         GameManager1::sound_volume = kFirstVolume;
     }

@@ -73,6 +73,7 @@ const HandlerTable& InGameGUI::handler_table() {
          handler<&InGameGUI::get_Paid_Life>("get_Paid_Life"),
          handler<&InGameGUI::show_LifePanel>("show_LifePanel"),
          handler<&InGameGUI::Give_The_Life>("Give_The_Life"),
+         handler<&InGameGUI::no_thanks_pressed>("no_thanks_pressed"),
          handler<&InGameGUI::paused_btn_pressed>("paused_btn_pressed"),
          handler<&InGameGUI::resume_pressed>("resume_pressed"),
          handler<&InGameGUI::music_clicked>("music_clicked"),
@@ -322,7 +323,19 @@ void InGameGUI::revive_countdown() {
     if (!life_Content) return;
     life_Content->set_fill_amount(life_Content->fill_amount() -
                                   engine().time().delta / waitTime_For_Paid_Life);
-    if (life_Content->fill_amount() != 0.0f || once_new_Life) return;
+    if (life_Content->fill_amount() != 0.0f) return;
+    give_up_the_life();
+}
+
+void InGameGUI::no_thanks_pressed() {
+    // Only while the offer is up: behind a result panel the race is already decided.
+    if (!get_A_Life || !get_A_Life->active_self()) return;
+    play_button_sound("Click");
+    give_up_the_life();
+}
+
+void InGameGUI::give_up_the_life() {
+    if (once_new_Life) return;
     once_new_Life = true;
     is_Waiting = false;
     show(get_A_Life, false);

@@ -118,6 +118,8 @@ public:
     void get_Paid_Life();
     void show_LifePanel(bool _isVideoAvail);
     void Give_The_Life(bool temp);
+    // The offer's "no thanks": the race is lost at once, as when the countdown runs out.
+    void no_thanks_pressed();
 
     // --- pause and panel buttons ---
     void paused_btn_pressed();
@@ -154,6 +156,7 @@ private:
     static void show(const Ref<SceneNode>& node, bool shown);  // a missing panel is skipped
     TimedRoutine hide_xp_later();
     void revive_countdown();
+    void give_up_the_life();  // once per offer: the race ends as lost
     void play_button_sound(const char* sound);
     void leave_for(const std::string& scene);
     void open_link(const std::string& address);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "race/level_scripts.h"
 #include "race_ui/in_game_gui.h"
 #include "race_ui/show_values.h"
@@ -42,7 +41,6 @@ void InGameGUI::calculate_scores() {
             if (level_success_panel)
                 send_message(level_success_panel.get(), "push_level_complete_data", level_no);
             level_coins = game.random().range(kFirstWinCoinsMin, kFirstWinCoinsMax + 1);
-            Log::write("coins" + std::to_string(level_coins));
             total_coins = add_saturated(total_coins, level_coins);
             if (!unlock_key.empty()) prefs.set_int(unlock_key, add_saturated(unlocked, 1));
         }

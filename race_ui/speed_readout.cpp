@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "menus/language_changer_manager.h"
 
 namespace vk {
 
@@ -21,9 +22,11 @@ void speed_readout::every_frame() {
     const float speed = car ? car->speed() : 0.0f;
     // A car thrown to infinity reads 0, not garbage.
     const long kmh = std::isfinite(speed) ? std::lround(std::clamp(speed, 0.0f, 9999.0f)) : 0;
-    if (kmh == shown_) return;
+    std::string unit = localized_text(unit_key);
+    if (kmh == shown_ && unit == shown_unit_) return;
     shown_ = kmh;
-    value->text = std::to_string(kmh);
+    shown_unit_ = std::move(unit);
+    value->text = std::to_string(kmh) + " " + shown_unit_;
 }
 
 }  // namespace vk

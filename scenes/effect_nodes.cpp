@@ -5,8 +5,10 @@
 #include "engine/effects/particle_emitter.h"
 #include "engine/scene_node.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "race/air_strike.h"
 #include "race/car_effects.h"
 #include "race/car_status.h"
+#include "race/custom_ai_car.h"
 #include "race/fireworks_show.h"
 
 namespace vk {
@@ -154,21 +156,83 @@ ParticleSettings debris_sparks() {
     return s;
 }
 
+// A ball of sparks thrown all round at the top of a rocket's climb; the drag stops their spread
+// and gravity then brings them down in a shower.
 ParticleSettings firework_shell() {
     ParticleSettings s;
     s.capacity = 120;
-    s.lifetime_min = 1.0f;
-    s.lifetime_max = 1.5f;
-    s.speed_min = 9.0f;
-    s.speed_max = 10.5f;
+    s.lifetime_min = 1.4f;
+    s.lifetime_max = 1.9f;
+    s.speed_min = 12.0f;
+    s.speed_max = 14.0f;
     s.spread_degrees = 180.0f;
-    s.gravity = {0, -3.0f, 0};
-    s.drag = 1.1f;
-    s.size_start = 0.9f;
-    s.size_end = 0.45f;
+    s.gravity = {0, -7.0f, 0};
+    s.drag = 1.2f;
+    s.size_start = 1.2f;
+    s.size_end = 0.5f;
     // Covering, not adding: added over a daylight sky every colour turns white.
     s.blend = ParticleBlend::Alpha;
     s.real_time = true;
+    return s;
+}
+
+// The rocket's way up: warm specks left behind it, sinking a little as they die.
+ParticleSettings firework_trail() {
+    ParticleSettings s;
+    s.capacity = 60;
+    s.rate = 70.0f;
+    s.lifetime_min = 0.3f;
+    s.lifetime_max = 0.55f;
+    s.speed_min = 0.3f;
+    s.speed_max = 1.2f;
+    s.direction = {0, -1, 0};
+    s.spread_degrees = 25.0f;
+    s.gravity = {0, -2.0f, 0};
+    s.size_start = 0.8f;
+    s.size_end = 0.2f;
+    s.color_start = {1.0f, 0.88f, 0.55f, 2.0f};
+    s.color_end = {1.0f, 0.55f, 0.2f, 0.0f};
+    s.real_time = true;
+    return s;
+}
+
+// Green sparkles that rise round the car and ride with it: a medic kit at work.
+ParticleSettings heal_glow() {
+    ParticleSettings s;
+    s.capacity = 70;
+    s.burst_count = 60;
+    s.lifetime_min = 0.8f;
+    s.lifetime_max = 1.4f;
+    s.speed_min = 1.2f;
+    s.speed_max = 2.8f;
+    s.direction = {0, 1, 0};
+    s.spread_degrees = 30.0f;
+    s.emit_radius = 1.6f;
+    s.gravity = {0, 1.0f, 0};
+    s.drag = 0.6f;
+    s.size_start = 0.55f;
+    s.size_end = 0.2f;
+    // Covering, not adding, so the green stays green over snow.
+    s.color_start = {0.35f, 1.0f, 0.5f, 2.0f};
+    s.color_end = {0.75f, 1.0f, 0.8f, 0.0f};
+    s.space = ParticleSpace::Local;
+    return s;
+}
+
+// The air strike's shell on its way down: a hot streak it leaves in the sky.
+ParticleSettings strike_streak() {
+    ParticleSettings s;
+    s.capacity = 120;
+    s.rate = 180.0f;
+    s.lifetime_min = 0.3f;
+    s.lifetime_max = 0.5f;
+    s.speed_min = 0.2f;
+    s.speed_max = 1.0f;
+    s.spread_degrees = 180.0f;
+    s.size_start = 1.1f;
+    s.size_end = 0.3f;
+    s.color_start = {1.0f, 0.75f, 0.35f, 2.0f};
+    s.color_end = {0.6f, 0.6f, 0.6f, 0.0f};
     return s;
 }
 
@@ -195,6 +259,7 @@ void add_car_effects(SceneNode& car) {
         effects->flames[side] = flame;
     }
     effects->sparks = add_emitter(*holder, "sparks", scrape_sparks(), 41);
+    add_emitter(*holder, "heal", heal_glow(), 42);
     if (const auto* status = car.get_script<CarStatus>()) effects->rampBox = status->rampBox;
 }
 
@@ -209,11 +274,24 @@ void add_explosion_effect(SceneNode& root) {
     }
 }
 
+void add_air_strike(SceneNode& node) {
+    auto* strike = node.add_script<AirStrike>();
+    strike->streak = add_emitter(node, "strike_streak", strike_streak(), 81);
+    strike->explosion = Template{"air_strike_explosion", [](SceneNode& root) {
+                                     add_explosion_effect(root);
+                                     root.add_script<AI_Car_Explosion>()->seconds = 2.6f;
+                                 }};
+}
+
 void add_fireworks(SceneNode& fireworks) {
     auto* show = fireworks.add_script<FireworksShow>();
-    for (int i = 0; i < 4; ++i)
+    // Enough slots that a rocket never takes one whose sparks are still falling.
+    for (int i = 0; i < 6; ++i) {
+        show->trails.emplace_back(
+            add_emitter(fireworks, "trail_" + std::to_string(i), firework_trail(), 71 + i));
         show->shells.emplace_back(
             add_emitter(fireworks, "shell_" + std::to_string(i), firework_shell(), 61 + i));
+    }
 }
 
 }  // namespace vk

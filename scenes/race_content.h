@@ -39,7 +39,7 @@ struct RaceSounds {
     AudioClipPtr menu_music;  // the main menu's
     AudioClipPtr wheel_spin;  // the fortune wheel's and slot machine's clicking
     // the race's events
-    AudioClipPtr checkpoint, air_time, landing, booster, explode, hit, fire;
+    AudioClipPtr checkpoint, air_time, landing, booster, explode, hit, fire, heal;
     AudioClipPtr win, fail;  // the jingles at the race's end
     // the buttons
     AudioClipPtr click, start_game, career, buy, back, pause, exit, level_click, whoosh;

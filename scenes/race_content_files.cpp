@@ -147,6 +147,7 @@ RaceContent race_content_from(const Content& content, const std::filesystem::pat
         sounds.landing = load("landing");
         sounds.booster = load("booster");
         sounds.explode = load("explode");
+        sounds.heal = load("heal");
         sounds.hit = load("hit");
         sounds.fire = load("fire");
         sounds.win = load("mission_accomplished");

@@ -45,6 +45,8 @@ namespace {
 constexpr Color kBadgeInk{0.10f, 0.08f, 0.02f, 1.0f};
 // The pink of the gate that runs the clock fast.
 constexpr Color kFastClockPink{0.90f, 0.22f, 0.62f, 0.92f};
+// The checkpoint's XP award: a light green that stays bright on its dark pill.
+constexpr Color kXpInk{0.50f, 0.95f, 0.58f, 1.0f};
 
 // --- environments ---
 
@@ -184,19 +186,22 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     gui.objs_to_disable.emplace_back(hud);
 
     ui_panel(hud, "timer_back", anchor::top, {0, -12}, {220, 64}, palette::dim);
+
+    // The level and the coins share one pill: over snow or a pale sky loose letters do not read.
+    ui_panel(hud, "stats_back", anchor::top_left, {14, -10}, {250, 94}, palette::hud_back)
+        ->raycast_target = false;
     gui.timerText = ui_text(hud, "timerText", anchor::top, {0, -12}, {220, 64}, "0:00", 40.0f);
     build_fast_clock_pill(hud, gui);
 
-    Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {150, 40},
-                                "level"_key, 26.0f, TextAlign::MiddleLeft, palette::gold);
-    (void)level_label;
-    Text* level_text = ui_text(hud, "level_no_text", anchor::top_left, {120, -16}, {100, 40}, "1",
+    ui_text(hud, "level_label", anchor::top_left, {26, -16}, {116, 40}, "level"_key, 24.0f,
+            TextAlign::MiddleLeft, palette::gold);
+    Text* level_text = ui_text(hud, "level_no_text", anchor::top_left, {146, -16}, {110, 40}, "1",
                                30.0f, TextAlign::MiddleLeft);
     starter.level_no_text = &level_text->node();
 
-    ui_text(hud, "coins_label", anchor::top_left, {24, -60}, {100, 36}, "coins"_key, 22.0f,
+    ui_text(hud, "coins_label", anchor::top_left, {26, -58}, {116, 38}, "coins"_key, 22.0f,
             TextAlign::MiddleLeft, palette::gold);
-    Text* coins = ui_text(hud, "coins_value", anchor::top_left, {120, -60}, {160, 36}, "0", 26.0f,
+    Text* coins = ui_text(hud, "coins_value", anchor::top_left, {146, -58}, {110, 38}, "0", 28.0f,
                           TextAlign::MiddleLeft);
     coins->node().add_script<show_values>()->type = show_values::value_type::coins;
 
@@ -207,7 +212,8 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
 
     build_item_buttons(hud, gui);
 
-    Image* air = ui_panel(hud, "AirTime_Panel", anchor::top, {0, -100}, {460, 110}, palette::dim);
+    Image* air =
+        ui_panel(hud, "AirTime_Panel", anchor::top, {0, -100}, {460, 110}, palette::hud_back);
     gui.AirTime_Panel = &air->node();
     gui.AirTime_StatusText =
         ui_text(&air->node(), "AirTime_StatusText", anchor::top, {0, -6}, {460, 44}, "air_time"_key,
@@ -216,12 +222,14 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
         ui_text(&air->node(), "AirTime_points", anchor::bottom, {0, 6}, {460, 56}, "0", 48.0f);
     air->node().set_active(false);
 
-    Image* xp = ui_panel(hud, "XP_Panel", anchor::top_right, {-20, -100}, {180, 70}, palette::dim);
+    // "XP +" and the points meet in the middle of their pill and read as one: "XP +16".
+    Image* xp =
+        ui_panel(hud, "XP_Panel", anchor::top_right, {-20, -100}, {220, 70}, palette::hud_back);
     gui.XP_Panel = &xp->node();
-    ui_text(&xp->node(), "xp_label", anchor::centre, {-40, 0}, {80, 60}, "xp_plus"_key, 28.0f,
-            TextAlign::MiddleCenter, palette::good);
-    gui.XP_points =
-        ui_text(&xp->node(), "XP_points", anchor::centre, {40, 0}, {80, 60}, "0", 32.0f);
+    ui_text(&xp->node(), "xp_label", anchor::centre, {-50, 0}, {100, 60}, "xp_plus"_key, 30.0f,
+            TextAlign::MiddleRight, kXpInk);
+    gui.XP_points = ui_text(&xp->node(), "XP_points", anchor::centre, {51, 0}, {90, 60}, "0", 34.0f,
+                            TextAlign::MiddleLeft, kXpInk);
     xp->node().set_active(false);
 
     Image* wrong =
@@ -277,22 +285,23 @@ void bind_control_buttons(SceneNode* pause_panel, ControlCanvas& controls) {
                 button->add_binding(&controls, "choose_control_mode", mode);
 }
 
-// Esc on the offer pauses the race: the pause panel then opens above it.
+// Esc on the offer pauses the race: the pause panel then opens above it. "No thanks" under the
+// revive ends the race at once, for a player who would rather not wait out the ring.
 void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     SceneNode* panel = full_panel(canvas, "get_A_Life", palette::dim);
     gui.get_A_Life = panel;
-    SceneNode* box = card(panel, "continue_question"_key, {560, 520}, palette::gold);
+    SceneNode* box = card(panel, "continue_question"_key, {560, 600}, palette::gold);
 
     Image* ring_back =
-        ui_panel(box, "ring_back", anchor::centre, {0, 50}, {200, 200}, {1, 1, 1, 0.15f});
+        ui_panel(box, "ring_back", anchor::centre, {0, 60}, {200, 200}, {1, 1, 1, 0.15f});
     ring_back->raycast_target = false;
-    Image* ring = ui_panel(box, "life_Content", anchor::centre, {0, 50}, {200, 200}, palette::gold);
+    Image* ring = ui_panel(box, "life_Content", anchor::centre, {0, 60}, {200, 200}, palette::gold);
     ring->fill_method = FillMethod::Radial360;
     ring->fill_origin = FillOrigin::Top;
     ring->raycast_target = false;
     gui.life_Content = ring;
     // The seconds left, counted in real time by the ring's own timer.
-    Image* seconds_ring = ui_panel(box, "revive_timer", anchor::centre, {0, 50}, {150, 150},
+    Image* seconds_ring = ui_panel(box, "revive_timer", anchor::centre, {0, 60}, {150, 150},
                                    {0.10f, 0.13f, 0.24f, 1.0f});
     seconds_ring->raycast_target = false;
     auto* timer = seconds_ring->node().add_script<timer_counter>();
@@ -300,13 +309,13 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     timer->counter_text = ui_text(&seconds_ring->node(), "revive_seconds", anchor::centre, {0, 0},
                                   {150, 150}, "5", 64.0f);
 
-    SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 30}, {520, 130});
+    SceneNode* buy = ui_node(box, "buy_LifeContent", anchor::bottom, {0, 100}, {520, 130});
     Button* revive = ui_button(buy, "revive_coins_button", anchor::centre, {0, 0}, {360, 80},
                                "revive_for_coins"_key, palette::good, &gui, "Give_The_Life", false);
     owns_keys(panel, revive, pause);
     gui.buy_LifeContent = buy;
 
-    SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 30}, {520, 130});
+    SceneNode* video = ui_node(box, "video_LifeContent", anchor::bottom, {0, 100}, {520, 130});
     // Shown only while the ad switch allows videos; the rewarded offer binds its button.
     SceneNode* watch = &ui_button(video, "revive_video_button", anchor::centre, {0, 0}, {360, 80},
                                   "watch_video"_key, palette::warn, nullptr, "")
@@ -314,6 +323,9 @@ void build_revive_offer(SceneNode* canvas, InGameGUI& gui, Button* pause) {
     watch->add_script<can_enable>();
     video->set_active(false);
     gui.video_LifeContent = video;
+
+    ui_button(box, "no_thanks_button", anchor::bottom, {0, 28}, {300, 60}, "no_thanks"_key,
+              palette::quiet, &gui, "no_thanks_pressed");
 }
 
 Button* result_button(SceneNode* box, const std::string& name, glm::vec2 at, const TextKey& caption,
@@ -406,15 +418,17 @@ void build_small_panels(SceneNode* canvas, InGameGUI& gui) {
     gui.store_panel->get_script<store_selection>()->not_enough_coinobj = gui.not_enough_coins_panel;
 }
 
+// The button and the keys' hint keep to the bottom strip of the screen, below the car the chase
+// view shows at the start: the player sees the car they are about to drive.
 SceneNode* build_start_panel(SceneNode* canvas, game_starter& starter) {
     SceneNode* panel = ui_fill(canvas, "start_panel");
     panel->add_script<Image>()->color = {0, 0, 0, 0.25f};
-    Button* start = ui_button(panel, "start_button", anchor::bottom, {0, 110}, {420, 100},
+    Button* start = ui_button(panel, "start_button", anchor::bottom, {0, 62}, {400, 76},
                               "tap_to_start"_key, palette::good, &starter, "start_the_game");
     owns_keys(panel, start, nullptr);
     if (SceneNode* caption = start->node().find_child("start_button_label"))
         caption->add_script<start_prompt>();
-    ui_text(panel, "start_hint", anchor::bottom, {0, 40}, {900, 50}, "drive_hint"_key, 24.0f);
+    ui_text(panel, "start_hint", anchor::bottom, {0, 14}, {1000, 42}, "drive_hint"_key, 22.0f);
     return panel;
 }
 
@@ -446,6 +460,7 @@ void build_race_scene(Scene& scene, const RaceContent& content) {
     gui_node->add_script<store>()->is_game_play = true;
     SceneNode* items = scene.create_node("store_item_controller");
     items->add_script<store_item_controller>();
+    add_air_strike(*scene.create_node("air_strike"));
     gui->store_controller = items;
     auto* sounds = gui_node->add_script<AudioSourcesCollector>();
     gui->audio_Collector = gui_node;

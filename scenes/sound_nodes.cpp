@@ -41,6 +41,7 @@ SceneNode* build_race_sound_player(Scene& scene, const RaceSounds& sounds) {
     player->landingSound = sounds.landing;
     player->boosterSound = sounds.booster;
     player->explodesound = sounds.explode;
+    player->healSound = sounds.heal;
     player->hitSound = sounds.hit;
     player->fireSound = sounds.fire;
     if (sounds.win) player->mission_accom.push_back(sounds.win);

@@ -11,12 +11,12 @@ namespace vk {
 
 void build_speed_panel(SceneNode* hud, ControlCanvas& controls) {
     if (!hud) return;
-    Image* back = ui_panel(hud, "speed_panel", anchor::bottom, {0, 24}, {230, 84}, palette::dim);
+    Image* back =
+        ui_panel(hud, "speed_panel", anchor::bottom, {0, 24}, {230, 84}, palette::hud_back);
     back->raycast_target = false;
-    Text* value = ui_text(&back->node(), "speed_value", anchor::left, {14, 0}, {120, 84}, "0",
-                          52.0f, TextAlign::MiddleRight);
-    ui_text(&back->node(), "speed_unit", anchor::right, {-14, -6}, {86, 50}, "kmh"_key, 26.0f,
-            TextAlign::MiddleLeft, palette::gold);
+    // Number and unit in one text, so "69 km/h" sits in the middle of its pill at any width.
+    Text* value = ui_text(&back->node(), "speed_value", anchor::centre, {0, 0}, {230, 84}, "0 km/h",
+                          44.0f, TextAlign::MiddleCenter);
     auto* readout = back->node().add_script<speed_readout>();
     readout->controls = &controls;
     readout->value = value;

@@ -32,6 +32,8 @@ inline constexpr glm::vec2 bottom_right{1.0f, 0.0f};
 
 namespace palette {
 inline constexpr Color dim{0.02f, 0.03f, 0.08f, 0.72f};
+// The pill under a race HUD value: dark and nearly opaque, so white and gold read on any sky.
+inline constexpr Color hud_back{0.03f, 0.04f, 0.10f, 0.84f};
 inline constexpr Color panel{0.10f, 0.13f, 0.24f, 0.94f};
 inline constexpr Color button{0.16f, 0.42f, 0.86f, 1.0f};
 inline constexpr Color quiet{0.24f, 0.29f, 0.45f, 1.0f};  // a secondary button on a panel

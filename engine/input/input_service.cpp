@@ -127,6 +127,10 @@ DrivingInput InputService::driving() const {
 }
 
 void InputService::after_every_frame() {
+    if (carry_presses_) {
+        carry_presses_ = false;
+        return;
+    }
     went_down_.fill(false);
     button_went_down_.fill(false);
 }

@@ -51,6 +51,10 @@ public:
     void set_tilt(float x);
     // Everything up: the window lost focus, so no key stays stuck down.
     void release_all();
+    // This frame's presses stay pressed into the next frame instead of ending with it. A loading
+    // screen asks for it each frame it shows, so what the player presses while the next scene
+    // loads reaches that scene's first frame.
+    void carry_presses_over() { carry_presses_ = true; }
 
     // --- what scripts read ---
     bool is_down(Key key) const;
@@ -77,6 +81,7 @@ private:
     std::array<bool, kButtonCount> buttons_{};
     std::array<bool, kButtonCount> button_went_down_{};
     float tilt_x_ = 0.0f;
+    bool carry_presses_ = false;
 };
 
 // The engine's one InputService.

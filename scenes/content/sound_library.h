@@ -13,7 +13,7 @@
 namespace vk {
 
 // Every sound the game asks for by name; each is data/sounds/<name>.wav.
-inline constexpr std::array<std::string_view, 26> kGameSoundNames = {
+inline constexpr std::array<std::string_view, 27> kGameSoundNames = {
     "three",
     "two",
     "one",
@@ -21,6 +21,7 @@ inline constexpr std::array<std::string_view, 26> kGameSoundNames = {
     "mission_accomplished",
     "generic_mission_fail",
     "explode",
+    "heal",
     "engine_loop",
     "click",
     "pause",

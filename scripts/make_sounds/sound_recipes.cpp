@@ -356,6 +356,22 @@ GeneratedSound air_time() {
     return finish("air_time", std::move(buffer), 0.5);
 }
 
+// A medic kit: a soft chime that climbs a major arpeggio, the car made whole again.
+GeneratedSound heal() {
+    Buffer buffer = silence(1.0);
+    const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+    for (int i = 0; i < 4; ++i)
+        add_note(buffer, {.start = i * 0.09,
+                          .length = 1.0 - i * 0.09,
+                          .frequency = notes[i],
+                          .amplitude = 0.4,
+                          .wave = Wave::Bell,
+                          .attack = 0.004,
+                          .release = 0.12,
+                          .decay = 4});
+    return finish("heal", std::move(buffer), 0.55);
+}
+
 GeneratedSound checkpoint() {
     Buffer buffer = silence(0.9);
     add_note(buffer, {.length = 0.9,
@@ -687,6 +703,7 @@ std::vector<GeneratedSound> make_all_sounds() {
     sounds.push_back(mission_accomplished());
     sounds.push_back(generic_mission_fail());
     sounds.push_back(explode());
+    sounds.push_back(heal());
     sounds.push_back(engine_loop());
     sounds.push_back(click());
     sounds.push_back(pause_sound());

@@ -215,6 +215,17 @@ TEST_F(AppBinary, ALanguageChangeAndAReloadShowTheNewTexts) {
     EXPECT_EQ(debug.status, 0) << debug.err;
 }
 
+// A race with a booster ride, a flight, a revive and a win leaves no scratch lines in the debug
+// log: what it prints says something to whoever reads it.
+TEST_F(AppBinary, TheDebugLogOfARaceHasNoScratchLines) {
+    ProgramRun race = run({"--headless", "--fixed-step", "--verbose", "--prefs", prefs(), "--flow",
+                           std::string(VK_TEST_FLOWS_DIR) + "/race_stunts.flow"});
+    ASSERT_EQ(race.status, 0) << race.err;
+    EXPECT_NE(race.err.find("Env num is 1"), std::string::npos) << "no debug log printed";
+    for (const char* scratch : {"1111", "eulerAngles", "yesss", "dddd", "\ncoins"})
+        EXPECT_EQ(race.err.find(scratch), std::string::npos) << scratch << " in\n" << race.err;
+}
+
 // The menus through the binary: the keyboard alone from a fresh start to a race, the pad, the
 // music switch after a restart with music off.
 TEST_F(AppBinary, TheMenusWorkWithTheKeysAndThePad) {

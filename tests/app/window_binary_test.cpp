@@ -205,7 +205,7 @@ TEST_F(WindowBinary, ArabicTextsAreDrawnInTheWindow) {
     const Picture start = load_png(folder_ / "arabic_start.png");
     ASSERT_EQ(start.width, 1280);
     size_t white = 0;
-    for (int y = 530; y < 590; ++y)
+    for (int y = 595; y < 645; ++y)
         for (int x = 450; x < 830; ++x) {
             const uint8_t* rgb = &start.rgb[(static_cast<size_t>(y) * start.width + x) * 3];
             white += rgb[0] > 220 && rgb[1] > 220 && rgb[2] > 220;
@@ -274,6 +274,19 @@ TEST_F(WindowBinary, AShuttleLevelIsWonInTheSameTimeHeadlessAndInTheWindow) {
     if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
     const std::string windowed = race("window.db", false, true);
     EXPECT_EQ(windowed, headless);
+}
+
+// The revive offer's "no thanks": reached by the focus ring, clicked in the window, the race lost.
+TEST_F(WindowBinary, NoThanksOnTheReviveOfferIsReachedByKeysAndTakesTheClick) {
+    const std::string flow = checked_in_flow("window_revive_no_thanks.flow");
+    const ProgramRun headless = run(flow_args(flow, true));
+    EXPECT_EQ(headless.status, 0) << headless.err;
+
+    if (!have_display()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run to test the window";
+    fs::remove(folder_ / "progress.db");
+    const ProgramRun windowed = run(flow_args(flow));
+    EXPECT_EQ(windowed.status, 0) << windowed.err;
+    EXPECT_TRUE(fs::exists(folder_ / "revive_declined.png"));
 }
 
 TEST_F(WindowBinary, TroubleFromOutsideIsAMessageNotACrash) {

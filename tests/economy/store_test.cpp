@@ -4,6 +4,9 @@
 
 #include "economy/store.h"
 #include "economy/store_selection.h"
+#include "engine/effects/particle_emitter.h"
+#include "race/air_strike.h"
+#include "race/car_status.h"
 #include "race/game_manager.h"
 #include "tests/economy/garage_fixture.h"
 #include "tests/race/race_fixture.h"
@@ -183,6 +186,70 @@ TEST_F(RaceStoreTest, TheItemButtonsSpendWhatWasBoughtAndOpenTheStoreWhenNoneAre
                                 ->find("count")
                                 ->get_script<Text>();
         EXPECT_EQ(count->text, "0") << c.item;
+    }
+}
+
+// A medic kit glows round the car and chimes; an air strike streaks down on the nearest computer
+// car and wrecks it, or with none about lands on the road ahead, where the player sees it.
+TEST_F(RaceStoreTest, TheItemsShowWhatTheyDo) {
+    prefs.set_int(keys::medic_pack_count, 1);
+    prefs.set_int(keys::air_strike_count, 2);
+    load_race(1);
+    start_race();
+    SceneNode* car = engine.find_with_tag("car");
+    ASSERT_NE(car, nullptr);
+    auto* glow = car->find("effects/heal")->get_script<ParticleEmitter>();
+    EXPECT_EQ(glow->queued(), 0);
+    gui()->medi_kit_pressed();
+    EXPECT_EQ(glow->queued(), glow->settings.burst_count);
+    EXPECT_GT(glow->settings.burst_count, 20);
+
+    // No computer car on this level: the strike comes down on the road ahead of the car.
+    auto* strike = engine.find_with_tag(AirStrike::kTag)->get_script<AirStrike>();
+    gui()->air_strike_pressed();
+    frames(1);
+    EXPECT_TRUE(strike->streak->emitting) << "the shell is on its way down";
+    wait_game(AirStrike::kFallSeconds + 0.1);
+    ASSERT_EQ(strike->strikes_landed(), 1);
+    EXPECT_FALSE(strike->streak->emitting);
+    const glm::vec3 ahead = car->position() + car->forward() * 10.0f;
+    EXPECT_LT(glm::length(*strike->last_target() - ahead),
+              glm::length(*strike->last_target() - car->position()))
+        << "in front of the car, not behind it";
+    SceneNode* blast = engine.find_by_name("air_strike_explosion");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_GT(blast->find_child("fire")->get_script<ParticleEmitter>()->queued(), 0);
+    EXPECT_NE(engine.find_with_tag("car"), nullptr) << "the player's car is untouched";
+
+    // With a computer car in reach, it is the target and it is wrecked.
+    SceneNode* made = engine.create_node("target_car");
+    made->set_tag("AI_Car");
+    const glm::vec3 parked = car->position() + glm::vec3(8, 0, 40);
+    made->set_position(parked);
+    made->add_script<CarStatus>()->Is_AiCar = true;
+    const Ref<SceneNode> target = made;
+    frames(1);
+    gui()->air_strike_pressed();
+    wait_game(AirStrike::kFallSeconds + 0.1);
+    ASSERT_EQ(strike->strikes_landed(), 2);
+    EXPECT_LT(glm::length(*strike->last_target() - parked), 0.5f);
+    EXPECT_FALSE(target) << "the computer car is wrecked";
+    EXPECT_EQ(prefs.get_int(keys::air_strike_count), 0);
+}
+
+// Items added after the race started (as a flow or a prize elsewhere does) are not lost when one is
+// spent: the spend counts from the saved number, not from the copy the race took at its start.
+TEST_F(RaceStoreTest, SpendingCountsFromTheSavedNumberOfTheMoment) {
+    const std::pair<void (InGameGUI::*)(), std::string_view> items[] = {
+        {&InGameGUI::medi_kit_pressed, keys::medic_pack_count},
+        {&InGameGUI::air_strike_pressed, keys::air_strike_count}};
+    for (const auto& [press, key] : items) {
+        prefs.set_int(key, 1);
+        load_race(1);
+        start_race();
+        prefs.set_int(key, 5);
+        (gui()->*press)();
+        EXPECT_EQ(prefs.get_int(key), 4) << key;
     }
 }
 

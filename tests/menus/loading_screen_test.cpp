@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/input/input_service.h"
 #include "engine/ui/canvas.h"
 #include "menus/fake_loading.h"
 #include "menus/loading_text.h"
@@ -9,10 +10,20 @@
 namespace vk {
 namespace {
 
+// Counts the Enter presses its scene's frames see, from the scene's first frame on.
+struct EnterCounter : Script {
+    void every_frame() override {
+        if (input_service().went_down(Key::Enter)) ++presses;
+    }
+    int presses = 0;
+};
+
 struct LoadingScreenTest : ::testing::Test {
     LoadingScreenTest() {
         engine.register_scene("here", [](Scene&) {});
-        engine.register_scene("there", [](Scene& scene) { scene.create_node("there_marker"); });
+        engine.register_scene("there", [](Scene& scene) {
+            scene.create_node("there_marker")->add_script<EnterCounter>();
+        });
         engine.load_scene("here");
         engine.run_frame();
         SceneNode* node = engine.create_node("loading_obj");
@@ -46,6 +57,76 @@ TEST_F(LoadingScreenTest, WaitsASecondThenHoldsFifteenFramesAtNinetyNineThenSwit
     // 60 frames of waiting, one more, four of progress to 0.9, 15 held, one released.
     EXPECT_GE(frames, 60 + 1 + 15);
     EXPECT_LE(frames, 60 + 1 + 4 + 15 + 3);
+}
+
+// A key pressed while the screen shows is not lost: the scene it brings sees it on its first frame,
+// once, whether it was pressed at the start of the wait or in the held frames at the end.
+TEST_F(LoadingScreenTest, AKeyPressedWhileLoadingReachesTheNewScene) {
+    for (const int pressed_at : {1, 30, 70, 78}) {
+        engine.load_scene("here");
+        engine.run_frame();
+        SceneNode* node = engine.create_node("loading_obj");
+        screen = node->add_script<loading_text>();
+        engine.run_frame();
+        screen->start_loading("there");
+        int frame = 0;
+        while (engine.active_scene_name() == "here" && frame < 600) {
+            if (++frame == pressed_at) {
+                input_service().key_down(Key::Enter);
+                input_service().key_up(Key::Enter);
+            }
+            engine.run_frame();
+        }
+        ASSERT_EQ(engine.active_scene_name(), "there");
+        ASSERT_LT(pressed_at, frame) << "the press came after the scene changed";
+        auto* counter = engine.find_by_name("there_marker")->get_script<EnterCounter>();
+        for (int i = 0; i < 3; ++i)
+            engine.run_frame();
+        EXPECT_EQ(counter->presses, 1) << "pressed on loading frame " << pressed_at;
+    }
+}
+
+// The press that opens the loading screen is the old scene's: it is not carried into the new one.
+TEST_F(LoadingScreenTest, ThePressThatStartsTheLoadStaysBehind) {
+    struct LevelButton : Script {
+        void every_frame() override {
+            if (!input_service().went_down(Key::Enter) || !screen) return;
+            screen->node().set_active(true);
+            screen->start_loading("there");
+            screen = nullptr;
+        }
+        loading_text* screen = nullptr;
+    };
+    // The button wakes before a screen that has shown before: the screen's frame work runs after
+    // the press in the same frame.
+    screen->node().set_active(false);
+    auto* button = engine.create_node("level_button")->add_script<LevelButton>();
+    SceneNode* second = engine.create_node("second_loading_obj");
+    button->screen = second->add_script<loading_text>();
+    engine.run_frame();
+    second->set_active(false);
+    engine.run_frame();
+    input_service().key_down(Key::Enter);
+    input_service().key_up(Key::Enter);
+    for (int frame = 0; frame < 600 && engine.active_scene_name() == "here"; ++frame)
+        engine.run_frame();
+    ASSERT_EQ(engine.active_scene_name(), "there");
+    auto* counter = engine.find_by_name("there_marker")->get_script<EnterCounter>();
+    for (int i = 0; i < 3; ++i)
+        engine.run_frame();
+    EXPECT_EQ(counter->presses, 0);
+}
+
+// Without a loading screen a press ends with its frame, as before.
+TEST_F(LoadingScreenTest, APressOutsideALoadEndsWithItsFrame) {
+    engine.find_by_name("loading_obj")->set_active(false);
+    engine.load_scene("there");
+    engine.run_frame();
+    auto* counter = engine.find_by_name("there_marker")->get_script<EnterCounter>();
+    input_service().key_down(Key::Enter);
+    for (int i = 0; i < 3; ++i)
+        engine.run_frame();
+    EXPECT_EQ(counter->presses, 1);
 }
 
 TEST_F(LoadingScreenTest, ShowsTheHeldPercentageAndBar) {

@@ -61,6 +61,7 @@ struct GameSoundTest : ::testing::Test {
                  {&p->fireSound, "fireSound"},
                  {&p->landingSound, "landingSound"},
                  {&p->boosterSound, "boosterSound"},
+                 {&p->healSound, "healSound"},
                  {&p->looser, "looser"},
                  {&p->random_military_sound, "random_military_sound"},
                  {&p->request_air_support, "request_air_support"},
@@ -120,6 +121,7 @@ const Effect kEffects[] = {
     {"play_fire", "fireSound", true},
     {"play_landing", "landingSound", true},
     {"play_booster", "boosterSound", true},
+    {"play_heal", "healSound", true},
     {"play_mission_accomplished", "mission_accom", true},
     {"play_generic_mission_fail", "generic_mission_fail", true},
     {"play_looser", "looser", true},
@@ -319,7 +321,6 @@ TEST_F(GameSoundTest, AFirstLaunchSavesBothVolumesAndBothKindsOfSoundAreHeard) {
     EXPECT_FLOAT_EQ(prefs.get_float(keys::music_value), 0.4f);
     EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.4f);
     EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.4f);
-    EXPECT_TRUE(Log::contains("dddd"));
     for (SceneNode* node : {effects, music}) {
         EXPECT_FALSE(node->get_script<AudioSource>()->mute()) << node->name();
         EXPECT_FLOAT_EQ(node->get_script<AudioSource>()->volume(), 0.4f) << node->name();

@@ -3,6 +3,11 @@
 // seen in the emitters' switches and queued bursts, headless (nothing is drawn, nothing moves).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
 #include "engine/effects/particle_emitter.h"
 #include "engine/messages.h"
 #include "engine/physics/collider.h"
@@ -161,13 +166,59 @@ TEST_F(RaceEffects, WinningLightsFireworksBeyondTheFinish) {
         frames(1);
     ASSERT_TRUE(gui()->is_game_ended && gui()->game_status);
     EXPECT_TRUE(fireworks->active_in_hierarchy());
-    ASSERT_EQ(show->shells_fired(), 1);  // the first shell at once, the rest as frames are drawn
-    EXPECT_EQ(show->shells[0]->queued(), show->sparks_per_shell);
+    // The first rocket is on its way at once, trailing sparks; nothing has burst yet.
+    EXPECT_EQ(show->rockets_launched(), 1);
+    EXPECT_EQ(show->shells_fired(), 0);
+    ParticleEmitter* trail = show->trails[0].get();
+    ParticleEmitter* shell = show->shells[0].get();
+    EXPECT_TRUE(trail->emitting);
     EXPECT_GT(fireworks->position().z, 120.0f) << "beyond the finish line";
 
-    for (int frame = 0; frame < 60; ++frame)
-        show->update_effect(kFrame);
-    EXPECT_EQ(show->shells_fired(), 1 + static_cast<int>(1.0f / show->interval));
+    // Drawn frames, as the window has them: the show, then every pool moves on.
+    auto draw = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
+            show->update_effect(kFrame);
+            for (const auto* list : {&show->trails, &show->shells})
+                for (const Ref<ParticleEmitter>& emitter : *list)
+                    emitter->simulate(kFrame);
+        }
+    };
+    const float ground = fireworks->position().y;
+    const float climbed = trail->node().position().y;
+    EXPECT_GT(climbed, ground + 4.0f) << "the first rocket is well on its way up";
+    draw(0.15f);
+    EXPECT_GT(trail->node().position().y, climbed) << "it climbs";
+    EXPECT_GT(trail->live_count(), 5) << "and leaves a trail";
+    EXPECT_EQ(show->shells_fired(), 0);
+    draw(0.2f);
+    ASSERT_EQ(show->shells_fired(), 1) << "it bursts within half a second of the win";
+    EXPECT_FALSE(trail->emitting);
+    const glm::vec3 top = shell->node().position();
+    EXPECT_GT(top.y, ground + show->height * 0.7f) << "it bursts high above the road";
+
+    // The sparks fly out into a ball, then fall below where they burst.
+    auto sparks_mean_and_reach = [&] {
+        glm::vec3 sum(0.0f);
+        float reach = 0.0f;
+        for (const Particle& spark : shell->particles()) {
+            const glm::vec3 at = shell->world_position(spark);
+            sum += at;
+            reach = std::max(reach, glm::length(at - top));
+        }
+        return std::pair{sum / std::max(1.0f, float(shell->live_count())), reach};
+    };
+    draw(0.4f);
+    EXPECT_GT(shell->live_count(), show->sparks_per_shell / 2);
+    EXPECT_GT(sparks_mean_and_reach().second, 3.5f) << "a ball of sparks, not a puff";
+    const Color colour = shell->color_of(shell->particles().front());
+    draw(0.8f);
+    EXPECT_LT(sparks_mean_and_reach().first.y, top.y - 1.5f) << "the sparks fall";
+    EXPECT_GT(std::max({colour.r, colour.g, colour.b}), 0.8f) << "bright, not grey";
+
+    // Rockets keep going up one after another, from the ground, while the node is on.
+    EXPECT_EQ(show->rockets_launched(), 1 + static_cast<int>(1.55f / show->interval));
+    EXPECT_GT(show->trails[1]->live_count(), 0) << "the second has its trail too";
+    EXPECT_GE(show->shells_fired(), show->rockets_launched() - 2);
 }
 
 TEST_F(RaceFixture, AWreckedComputerCarBurstsIntoFireSmokeAndSparks) {

@@ -80,7 +80,6 @@ TEST_F(RaceOutcomeTest, FirstWinOfTheNewestLevelPaysAndUnlocksTheNextOfThatListO
     EXPECT_GE(gui()->level_coins, 250);
     EXPECT_LE(gui()->level_coins, 349);
     EXPECT_EQ(prefs.get_int(keys::total_coins), 100 + gui()->level_coins);
-    EXPECT_TRUE(Log::contains("coins" + std::to_string(gui()->level_coins)));
     EXPECT_EQ(prefs.get_int(keys::levels_rampmode_unlocked), 2);
     EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 1);
     EXPECT_EQ(prefs.get_int(keys::levels_promode_unlocked), 1);
@@ -303,7 +302,6 @@ TEST_F(RaceOutcomeTest, FallOpensTheReviveOfferOnceAndCoinsBringANewCarAtTheLast
     EXPECT_EQ(prefs.get_int(keys::total_coins), 0);
     EXPECT_FALSE(InGameGUI::is_Waiting);
     EXPECT_FALSE(shown("get_A_Life"));
-    EXPECT_TRUE(Log::contains("yesss"));
     frames(1);
     VehicleController* car = player_car();
     ASSERT_NE(car, nullptr);
@@ -405,6 +403,57 @@ TEST_F(RaceOutcomeTest, ReviveOfferRunningOutLosesTheRace) {
     EXPECT_TRUE(shown("level_fail_panel"));
     EXPECT_EQ(engine.time_scale(), 0.0f);
     EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 1);
+}
+
+// "No thanks" on the offer loses the race at once, the same way as the ring running out: one
+// outcome, the fail panel, nothing paid or unlocked. It works as well after a pause and resume
+// stopped the ring for good, the case where the player had no other way out.
+TEST_F(RaceOutcomeTest, NoThanksOnTheReviveOfferLosesTheRaceOnce) {
+    for (const bool paused_first : {false, true}) {
+        prefs.set_int(keys::levels_unlocked, 1);
+        prefs.set_int(keys::total_coins, 700);
+        load_race(1);
+        start_race();
+        fall_off();
+        wait_game(1.0);
+        if (paused_first) {
+            gui()->paused_btn_pressed();
+            gui()->resume_pressed();
+        }
+        SceneNode* no_thanks = engine.find_by_name("no_thanks_button");
+        ASSERT_NE(no_thanks, nullptr);
+        ASSERT_TRUE(no_thanks->active_in_hierarchy());
+        no_thanks->get_script<Button>()->click();
+        EXPECT_FALSE(shown("get_A_Life")) << paused_first;
+        EXPECT_FALSE(InGameGUI::is_Waiting);
+        wait_real(0.5);
+        EXPECT_TRUE(gui()->is_game_ended) << paused_first;
+        EXPECT_FALSE(gui()->game_status);
+        EXPECT_TRUE(shown("level_fail_panel"));
+
+        // The ring's five seconds pass too: still the one loss, still on the fail panel.
+        engine.set_time_scale(1.0f);
+        wait_game(5.0);
+        EXPECT_TRUE(shown("level_fail_panel"));
+        EXPECT_FALSE(shown("level_success_panel"));
+        EXPECT_FALSE(gui()->game_status);
+        EXPECT_EQ(prefs.get_int(keys::total_coins), 700);
+        EXPECT_EQ(prefs.get_int(keys::levels_unlocked), 1);
+    }
+}
+
+// Once the car is revived the offer's button is gone with it; a stray call changes nothing.
+TEST_F(RaceOutcomeTest, NoThanksAfterARevivedCarDoesNothing) {
+    prefs.set_int(keys::total_coins, 500);
+    load_race(1);
+    start_race();
+    fall_off();
+    gui()->Give_The_Life(false);
+    frames(2);
+    gui()->no_thanks_pressed();
+    wait_real(0.5);
+    EXPECT_FALSE(gui()->is_game_ended);
+    EXPECT_NE(engine.find_with_tag("car"), nullptr);
 }
 
 TEST_F(RaceOutcomeTest, PauseFreezesTheReviveBarAndResumeEndsTheWait) {

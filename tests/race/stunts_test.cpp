@@ -119,8 +119,7 @@ TEST_F(StuntsTest, RideSpeedReadsTheBoostOrTheEntrySpeedAndAnEndCheckpointGivesT
     starter()->isBoosterStart = true;
     controller->permanent_gas = true;
     car()->get_script<CarRotationOnAir>()->set_enabled(false);
-    Log::clear();
-    ASSERT_TRUE(drive_until([&] { return Log::contains("1111"); }));
+    ASSERT_TRUE(drive_until([&] { return !starter()->isBoosterStart; }));
     EXPECT_FALSE(starter()->isBoosterStart);
     EXPECT_FALSE(controller->permanent_gas);
     EXPECT_TRUE(car()->get_script<CarRotationOnAir>()->enabled());

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
 #include "tests/race/race_fixture.h"
@@ -39,12 +41,49 @@ TEST_F(RaceHudTest, TheSpeedometerShowsWholeKilometresAnHour) {
     load_race(1);
     start_race();
     EXPECT_TRUE(shown("speed_panel"));
-    EXPECT_EQ(text_of("speed_unit"), "km/h");
     player_car()->node().get_script<RigidBody>()->set_velocity({0, 0, 20});
     frames(1);
     const long expected = std::lround(player_car()->speed());
     EXPECT_GT(expected, 0);
-    EXPECT_EQ(text_of("speed_value"), std::to_string(expected));
+    EXPECT_EQ(text_of("speed_value"), std::to_string(expected) + " km/h");
+    // One text, centred on its pill: the number and the unit stay together in the middle.
+    const Text* speed = engine.find_by_name("speed_value")->get_script<Text>();
+    EXPECT_EQ(speed->alignment, TextAlign::MiddleCenter);
+    EXPECT_NEAR(ui_screen_rect_of(speed->node()).center().x,
+                ui_screen_rect_of(*engine.find_by_name("speed_panel")).center().x, 0.5f);
+}
+
+// Every value the HUD shows while racing has a dark, nearly opaque pill under it: the snow's
+// white-out and the canyon's pink are behind the HUD, and a rim alone does not carry gold there.
+TEST_F(RaceHudTest, EveryHudValueSitsOnADarkPill) {
+    load_race(1);
+    start_race();
+    gui()->Show_XP();
+    frames(1);
+    std::vector<Image*> images;
+    engine.find_by_name("hud")->get_scripts_in_children<Image>(images);
+    auto dark_under = [&](const SceneNode& text) {
+        const glm::vec2 centre = ui_screen_rect_of(text).center();
+        for (const Image* image : images) {
+            const Color c = image->color;
+            const float light = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+            if (image->node().active_in_hierarchy() && c.a >= 0.8f && light < 0.1f &&
+                ui_screen_rect_of(image->node()).contains(centre))
+                return true;
+        }
+        return false;
+    };
+    for (const char* name : {"level_label", "level_no_text", "coins_label", "coins_value",
+                             "speed_value", "xp_label", "XP_points"}) {
+        SceneNode* node = engine.find_by_name(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(node->active_in_hierarchy()) << name;
+        EXPECT_TRUE(dark_under(*node)) << name << " has no dark pill under it";
+    }
+    // The air-time award's texts fill their own panel.
+    const Color air = gui()->AirTime_Panel->get_script<Image>()->color;
+    EXPECT_GE(air.a, 0.8f);
+    EXPECT_LT(0.2126f * air.r + 0.7152f * air.g + 0.0722f * air.b, 0.1f);
 }
 
 // Over snow or a bright sky the loose texts keep a dark rim; captions on buttons have their

@@ -3,6 +3,7 @@
 // every table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -94,6 +95,16 @@ struct SceneTexts : RaceFixture {
             for (const SceneNode* up = &text->node(); up; up = up->parent())
                 in_carousel = in_carousel || up->name() == "language_selection";
             if (in_carousel) continue;
+            // The speed is a number and the table's word for its unit: "69 km/h".
+            if (path == "speed_value") {
+                const std::string& shown = text->text;
+                const size_t space = shown.find(' ');
+                EXPECT_TRUE(space != std::string::npos && space > 0 &&
+                            std::all_of(shown.begin(), shown.begin() + space, ::isdigit) &&
+                            shown.substr(space + 1) == shipped_table(1).at("kmh"))
+                    << path << " shows \"" << shown << "\"";
+                continue;
+            }
             if (!text->node().get_script<Langauge_Changer_UI_Text>()) {
                 EXPECT_TRUE(!has_letters(text->text) || not_words.count(text->text))
                     << path << " shows \"" << text->text << "\" from code";
