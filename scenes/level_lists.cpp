@@ -85,7 +85,7 @@ SceneNode* button_look(SceneNode* button, const std::string& name, const ListSha
             ui_text(look, name + "_best", anchor::centre, {0, 0}, {size.x * 0.3f, size.y}, best,
                     size.y * 0.34f);
     } else {
-        number = ui_text(look, name + "_number", anchor::centre, {0, size.y * 0.12f},
+        number = ui_text(look, name + "_number", anchor::centre, {0, size.y * 0.10f},
                          {size.x, size.y * 0.5f}, "", size.y * 0.36f);
         if (!hint_key.empty())
             ui_text(look, name + "_hint", anchor::centre, {0, size.y * 0.38f},
