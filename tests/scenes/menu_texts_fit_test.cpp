@@ -14,7 +14,9 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/services/memory_pref_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -97,6 +99,19 @@ void collect(const SceneNode& node, const SceneNode& panel, float height, const 
         if (const std::optional<UiRect> clip = clip_of(node, height)) {
             block = {glm::max(block.min, clip->min), glm::min(block.max, clip->max)};
             if (!block.has_area()) continue;  // scrolled out of its view
+        }
+        // A bar or a picture beside a text (on the same parent) is not to be written over.
+        if (const SceneNode* parent = node.parent()) {
+            for (size_t i = 0; i < parent->child_count(); ++i) {
+                const SceneNode& beside = *parent->child(i);
+                if (&beside == &node || !beside.active_in_hierarchy()) continue;
+                const Image* image = beside.get_script<Image>();
+                if (!image || !image->visible() || image->color.a <= 0.0f) continue;
+                // Buttons are checked by their captions, and a panel's backdrop lies under all.
+                if (beside.get_script<Button>() || beside.get_script<ModalPanel>()) continue;
+                const UiRect drawn = ui_rect_to_window(ui_screen_rect_of(beside), height);
+                EXPECT_FALSE(overlap(block, drawn)) << what << " is drawn over " << beside.name();
+            }
         }
         shown.push_back({node.name(), text->text, block});
     }
