@@ -216,12 +216,28 @@ void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, float f
 }
 
 // A ring round the button the keys and the pad would press, on the panel that has them.
+// Clipped like the button itself: a button scrolled out of its list shows no ring beside the list.
 void draw_focus_ring(ImDrawList* list, Engine& engine, float frame_height) {
     ModalPanel* panel = top_most_modal_panel(engine);
     Button* focused = panel ? panel->focus() : nullptr;
     if (!focused) return;
     const Placement at = place(focused->node(), frame_height);
     if (!at.rect.has_area()) return;
+    std::optional<UiRect> clip;
+    for (const SceneNode* node = &focused->node(); node; node = node->parent())
+        if (const Canvas* canvas = enabled_script<Canvas>(*node)) {
+            clip = clip_of(focused->node(), canvas->node(), frame_height);
+            break;
+        }
+    if (clip &&
+        !UiRect{glm::max(clip->min, at.rect.min), glm::min(clip->max, at.rect.max)}.has_area())
+        return;
+    if (clip) {
+        // The ring sits a few pixels outside the button: the clip grows by as much.
+        const float room = 10.0f * at.scale;
+        list->PushClipRect(to_imgui(clip->min - glm::vec2(room)),
+                           to_imgui(clip->max + glm::vec2(room)), true);
+    }
     const float gap = 4.0f * at.scale;
     const glm::vec2 grow(gap);
     const UiRect ring{at.rect.min - grow, at.rect.max + grow};
@@ -231,6 +247,7 @@ void draw_focus_ring(ImDrawList* list, Engine& engine, float frame_height) {
                   rounding, 0, thickness + 2.0f);
     list->AddRect(to_imgui(ring.min), to_imgui(ring.max), to_imgui({1.0f, 0.86f, 0.25f, 1.0f}),
                   rounding, 0, thickness);
+    if (clip) list->PopClipRect();
 }
 
 }  // namespace
