@@ -67,8 +67,11 @@ std::vector<Paragraph> paragraphs_of(std::string_view text, bool bold, const Gly
 }
 
 // Greedy lines at `pixels`, each as wide as will go inside `width` (no limit when width <= 0).
+// Greedy lines at `pixels`, each as wide as will go inside `width` (no limit when width <= 0).
+// Right-to-left text comes shaped in visual order, its first word rightmost: its lines fill from
+// the right end, so the top line still starts the sentence.
 std::vector<TextLine> wrap(const std::vector<Paragraph>& paragraphs, float pixels, float width,
-                           float space) {
+                           float space, bool right_to_left) {
     std::vector<TextLine> lines;
     for (const Paragraph& paragraph : paragraphs) {
         if (paragraph.words.empty()) {
@@ -77,11 +80,14 @@ std::vector<TextLine> wrap(const std::vector<Paragraph>& paragraphs, float pixel
         }
         TextLine line;
         bool open = false;
-        for (const Word& word : paragraph.words) {
+        const size_t count = paragraph.words.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Word& word = paragraph.words[right_to_left ? count - 1 - i : i];
             const float word_width = word.width * pixels;
-            const float gap = static_cast<float>(word.begin - line.end) * space * pixels;
+            const size_t spaces = right_to_left ? line.begin - word.end : word.begin - line.end;
+            const float gap = static_cast<float>(spaces) * space * pixels;
             if (open && (width <= 0.0f || line.width + gap + word_width <= width)) {
-                line.end = word.end;
+                (right_to_left ? line.begin : line.end) = right_to_left ? word.begin : word.end;
                 line.width += gap + word_width;
                 continue;
             }
@@ -92,6 +98,17 @@ std::vector<TextLine> wrap(const std::vector<Paragraph>& paragraphs, float pixel
         lines.push_back(line);
     }
     return lines;
+}
+
+// Hebrew, Arabic and their presentation forms.
+bool right_to_left_text(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const uint32_t code = next_code_point(text, at);
+        if ((code >= 0x0590 && code <= 0x08FF) || (code >= 0xFB1D && code <= 0xFDFF) ||
+            (code >= 0xFE70 && code <= 0xFEFF))
+            return true;
+    }
+    return false;
 }
 
 // A label inside a button (its own node's or one above) is that button's caption.
@@ -132,9 +149,10 @@ TextLayout lay_out_text(std::string_view text, float pixels, glm::vec2 box, bool
     layout.pixels = pixels;
     const std::vector<Paragraph> paragraphs = paragraphs_of(text, bold, widths);
     const float space = widths.advance(' ', bold);
+    const bool right_to_left = right_to_left_text(text);
     const bool fitted = box.x > 0.0f && box.y > 0.0f && pixels > kSmallestLaidOutPixels;
     if (!fitted) {
-        layout.lines = wrap(paragraphs, pixels, box.x, space);
+        layout.lines = wrap(paragraphs, pixels, box.x, space, right_to_left);
         return layout;
     }
     float widest_word = 0.0f;
@@ -148,7 +166,7 @@ TextLayout lay_out_text(std::string_view text, float pixels, glm::vec2 box, bool
     if (widest_word * size > box.x) size = std::max(floor, box.x / widest_word * 0.999f);
     while (true) {
         layout.pixels = size;
-        layout.lines = wrap(paragraphs, size, box.x, space);
+        layout.lines = wrap(paragraphs, size, box.x, space, right_to_left);
         const float block = size * kTextLineSpacing * static_cast<float>(layout.lines.size());
         // One line may sit taller than its box (a caption in a slim bar): only a wrapped block
         // has to stay inside, where it would run into what is above and below.

@@ -1,7 +1,8 @@
 // The one rule for putting a text in its box, used by the window to draw and by tests to check
 // every menu: lines break only at spaces (and at '\n'), never inside a word, and when the
 // widest word or the wrapped block is bigger than the box the whole text shrinks until it fits.
-// Sizes are window pixels.
+// Right-to-left text (shaped, in visual order) fills its lines from the right. Sizes are window
+// pixels.
 #pragma once
 
 #include <cstddef>

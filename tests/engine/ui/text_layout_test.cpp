@@ -82,6 +82,19 @@ TEST(TextLayout, BreaksBetweenWordsAndShrinksWhatDoesNotFit) {
     }
 }
 
+// Arabic comes shaped in visual order: the sentence starts at the right, so the top line takes
+// the words from the right end.
+TEST(TextLayout, RightToLeftTextFillsItsTopLineFromTheRight) {
+    const FixedGlyphWidths widths(0.5f);
+    const std::string first = "\xEF\xBA\x8D\xEF\xBA\x8D";  // two letters each
+    const std::string second = "\xEF\xBA\x8E\xEF\xBA\x8E";
+    const std::string third = "\xEF\xBA\x8F\xEF\xBA\x8F";
+    const std::string text = third + " " + second + " " + first;  // read right to left
+    const TextLayout layout = lay_out_text(text, 20.0f, {75, 100}, false, widths);
+    EXPECT_EQ(lines_of(text, layout), (std::vector<std::string>{second + " " + first, third}));
+    EXPECT_FLOAT_EQ(layout.lines[0].width, 50.0f);
+}
+
 TEST(TextLayout, LinesLandByTheAlignmentInsideTheRect) {
     const FixedGlyphWidths widths(0.5f);
     const TextLayout layout = lay_out_text("AB CDEF", 20.0f, {50, 100}, false, widths);
