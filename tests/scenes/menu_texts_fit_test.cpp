@@ -119,10 +119,17 @@ void collect(const SceneNode& node, const SceneNode& panel, float height, const 
         collect(*node.child(i), panel, height, widths, where, shown);
 }
 
+// Two copies of one text in one place draw as one.
+bool same_look(const Shown& a, const Shown& b) {
+    return a.text == b.text &&
+           glm::all(glm::lessThan(glm::abs(a.block.min - b.block.min), glm::vec2(1.0f))) &&
+           glm::all(glm::lessThan(glm::abs(a.block.max - b.block.max), glm::vec2(1.0f)));
+}
+
 void expect_apart(const std::vector<Shown>& shown, const std::string& where) {
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(overlap(shown[i].block, shown[j].block))
+            EXPECT_FALSE(overlap(shown[i].block, shown[j].block) && !same_look(shown[i], shown[j]))
                 << where << ": " << shown[i].name << " \"" << shown[i].text << "\" is drawn over "
                 << shown[j].name << " \"" << shown[j].text << "\"";
 }
@@ -158,6 +165,19 @@ struct MenuTexts : ::testing::Test {
         frames(2);
         std::vector<Shown> shown;
         collect(panel, panel, height, *widths, where, shown);
+        // What the canvas draws after the panel lies over it (the coin balance in the corner).
+        const SceneNode* below = &panel;
+        while (below->parent() && !below->parent()->get_script<Canvas>())
+            below = below->parent();
+        if (const SceneNode* canvas = below->parent()) {
+            bool after = false;
+            for (size_t i = 0; i < canvas->child_count(); ++i) {
+                SceneNode& part = *canvas->child(i);
+                if (after && !part.get_script<ModalPanel>())
+                    collect(part, part, height, *widths, where, shown);
+                after = after || &part == below;
+            }
+        }
         expect_apart(shown, where);
     }
 
