@@ -172,8 +172,9 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
             lock_number = ui_text(lock, slot + "_lock_number", anchor::centre,
                                   {0, shape.slot.y * 0.12f}, {shape.slot.x, shape.slot.y * 0.5f},
                                   "", shape.slot.y * 0.32f, TextAlign::MiddleCenter, kStarDim);
+            // Clear of the tile's edges: a long word (VERROUILLÉ) shrinks a little instead.
             ui_text(lock, slot + "_lock_word", anchor::centre, {0, -shape.slot.y * 0.28f},
-                    {shape.slot.x, shape.slot.y * 0.2f}, "locked"_key, shape.slot.y * 0.13f,
+                    {shape.slot.x - 16.0f, shape.slot.y * 0.2f}, "locked"_key, shape.slot.y * 0.13f,
                     TextAlign::MiddleCenter, kStarDim);
         }
 
