@@ -119,10 +119,15 @@ void ScrollRect::scroll_into_view(const SceneNode& target) {
     glm::vec2 delta(0.0f);
     for (int axis = 0; axis < 2; ++axis) {
         if (!scrolls(axis)) continue;
-        if (shown.max[axis] > view.max[axis]) delta[axis] = view.max[axis] - shown.max[axis];
-        // The near edge wins when the node is bigger than the view.
-        if (shown.min[axis] + delta[axis] < view.min[axis])
-            delta[axis] = view.min[axis] - shown.min[axis];
+        // Lists read from the left and from the top (UI y grows upwards): that edge wins when the
+        // node is bigger than the view.
+        if (axis == 0) {
+            if (shown.max.x > view.max.x) delta.x = view.max.x - shown.max.x;
+            if (shown.min.x + delta.x < view.min.x) delta.x = view.min.x - shown.min.x;
+        } else {
+            if (shown.min.y < view.min.y) delta.y = view.min.y - shown.min.y;
+            if (shown.max.y + delta.y > view.max.y) delta.y = view.max.y - shown.max.y;
+        }
     }
     if (delta == glm::vec2(0.0f)) return;
     velocity_ = glm::vec2(0.0f);

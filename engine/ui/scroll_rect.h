@@ -43,8 +43,8 @@ public:
     bool dragging() const { return dragging_; }
 
     // Scrolls the least that brings `node` (somewhere under the content) wholly into the view, on
-    // the axes that scroll; a node bigger than the view shows its start. Nothing happens when it
-    // is in view already or not under the content.
+    // the axes that scroll; a node bigger than the view shows its left or top edge. Nothing happens
+    // when it is in view already or not under the content.
     void scroll_into_view(const SceneNode& node);
 
     glm::vec2 velocity() const { return velocity_; }  // content anchored units per second
