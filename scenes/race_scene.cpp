@@ -206,14 +206,15 @@ Button* build_hud(SceneNode* canvas, InGameGUI& gui, game_starter& starter) {
     ui_panel(hud, "timer_back", anchor::top, {0, -12}, {220, 64}, palette::dim);
     gui.timerText = ui_text(hud, "timerText", anchor::top, {0, -12}, {220, 64}, "0:0", 40.0f);
 
-    Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {150, 40},
+    // The labels end short of their values at x 120: a long word shrinks instead of touching.
+    Text* level_label = ui_text(hud, "level_label", anchor::top_left, {24, -16}, {92, 40},
                                 "level"_key, 26.0f, TextAlign::MiddleLeft, palette::gold);
     (void)level_label;
     Text* level_text = ui_text(hud, "level_no_text", anchor::top_left, {120, -16}, {100, 40}, "1",
                                30.0f, TextAlign::MiddleLeft);
     starter.level_no_text = &level_text->node();
 
-    ui_text(hud, "coins_label", anchor::top_left, {24, -60}, {100, 36}, "coins"_key, 22.0f,
+    ui_text(hud, "coins_label", anchor::top_left, {24, -60}, {92, 36}, "coins"_key, 22.0f,
             TextAlign::MiddleLeft, palette::gold);
     Text* coins = ui_text(hud, "coins_value", anchor::top_left, {120, -60}, {160, 36}, "0", 26.0f,
                           TextAlign::MiddleLeft);

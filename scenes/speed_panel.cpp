@@ -13,7 +13,8 @@ void build_speed_panel(SceneNode* hud, ControlCanvas& controls) {
     if (!hud) return;
     Image* back = ui_panel(hud, "speed_panel", anchor::bottom, {0, 24}, {230, 84}, palette::dim);
     back->raycast_target = false;
-    Text* value = ui_text(&back->node(), "speed_value", anchor::left, {14, 0}, {120, 84}, "0",
+    // The number's box ends short of the unit's, so a wide number never runs into "km/h".
+    Text* value = ui_text(&back->node(), "speed_value", anchor::left, {14, 0}, {110, 84}, "0",
                           52.0f, TextAlign::MiddleRight);
     ui_text(&back->node(), "speed_unit", anchor::right, {-14, -6}, {86, 50}, "kmh"_key, 26.0f,
             TextAlign::MiddleLeft, palette::gold);

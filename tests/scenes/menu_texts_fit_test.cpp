@@ -26,6 +26,7 @@
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
 #include "race/game_manager.h"
+#include "race/game_starter.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "scenes/race_scene.h"
@@ -109,8 +110,12 @@ void collect(const SceneNode& node, const SceneNode& panel, float height, const 
                 if (!image || !image->visible() || image->color.a <= 0.0f) continue;
                 // Buttons are checked by their captions, and a panel's backdrop lies under all.
                 if (beside.get_script<Button>() || beside.get_script<ModalPanel>()) continue;
+                // A plate the whole text sits on is its backdrop (the timer's), not a neighbour.
                 const UiRect drawn = ui_rect_to_window(ui_screen_rect_of(beside), height);
-                EXPECT_FALSE(overlap(block, drawn)) << what << " is drawn over " << beside.name();
+                const bool backdrop = glm::all(glm::lessThanEqual(drawn.min, block.min)) &&
+                                      glm::all(glm::greaterThanEqual(drawn.max, block.max));
+                EXPECT_FALSE(overlap(block, drawn) && !backdrop)
+                    << what << " is drawn over " << beside.name();
             }
         }
         shown.push_back({node.name(), text->text, block});
@@ -186,12 +191,9 @@ struct MenuTexts : ::testing::Test {
     // Last, the canvases with no panel open: the HUD.
     void check_scene(const std::string& where, float height) {
         std::vector<SceneNode*> panels;
-        std::vector<SceneNode*> canvases;
         Scene& scene = engine.active_scene();
         for (size_t i = 0; i < scene.root_count(); ++i)
             nodes_with<ModalPanel>(*scene.root(i), panels);
-        for (size_t i = 0; i < scene.root_count(); ++i)
-            nodes_with<Canvas>(*scene.root(i), canvases);
         for (SceneNode* panel : panels) {
             const std::vector<std::pair<SceneNode*, bool>> was = open_up_to(panel);
             const std::string at = where + " " + panel->name();
@@ -201,6 +203,14 @@ struct MenuTexts : ::testing::Test {
                 node->set_active(active);
         }
         frames(1);
+        check_canvases(where, height);
+    }
+
+    void check_canvases(const std::string& where, float height) {
+        std::vector<SceneNode*> canvases;
+        Scene& scene = engine.active_scene();
+        for (size_t i = 0; i < scene.root_count(); ++i)
+            nodes_with<Canvas>(*scene.root(i), canvases);
         for (SceneNode* canvas : canvases)
             if (canvas->active_in_hierarchy())
                 check_shown(*canvas, where + " " + canvas->name(), height);
@@ -289,6 +299,19 @@ TEST_F(MenuTexts, EveryRaceTextFitsItsBoxInEveryLanguageAndScreen) {
             std::ostringstream where;
             where << "race, language " << language << " at " << screen.x << "x" << screen.y;
             check_scene(where.str(), screen.y);
+
+            // And the HUD once the countdown is over and the car drives.
+            engine.load_scene("2");
+            frames(3);
+            SceneNode* starter = engine.find_with_tag("gamestarter");
+            ASSERT_NE(starter, nullptr);
+            starter->get_script<game_starter>()->start_the_game();
+            for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
+                frames(1);
+            EXPECT_TRUE(game_starter::is_Race_Begin);
+            frames(30);
+            check_canvases(where.str() + " racing", screen.y);
+            reset_run_state();
         }
     }
 }
