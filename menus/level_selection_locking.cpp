@@ -1,8 +1,11 @@
 #include "menus/level_selection_locking.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui/modal_panel.h"
 #include "menus/level_list_rules.h"
 #include "menus/level_unlock_handler.h"
 #include "menus/mission_sel_locking.h"
@@ -66,7 +69,22 @@ void level_selection_locking::on_activate() {
         }
         if (SceneNode* lock = entry(locked_levels, i)) lock->set_active(locked);
     }
+    focus_current_level();
     click_on_main_camera();
+}
+
+// The keys start on the level the player is up to (the newest open one), so Enter plays it.
+void level_selection_locking::focus_current_level() {
+    auto* keys = node().get_script<ModalPanel>();
+    if (!keys) return;
+    for (int i = std::min(levels_unlocked, mission_sel_locking::levels_in_mission); i >= 1; --i) {
+        SceneNode* button = entry(unlocked_levels, i);
+        Button* press = button && button->active_self() ? button->get_script<Button>() : nullptr;
+        if (!press) continue;
+        keys->main_button = press;
+        keys->set_focus(press);
+        return;
+    }
 }
 
 }  // namespace vk

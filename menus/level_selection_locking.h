@@ -2,7 +2,8 @@
 // each as open, current or locked, from the saved value of the mode being chosen.
 //
 // A level the game has no file for shows locked whatever the saved value says (`level_missing`),
-// so a list with levels still to come never offers one it cannot start.
+// so a list with levels still to come never offers one it cannot start. The panel's keys start on
+// the current level: it is the panel's main button while the list is open.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,7 @@ public:
 
 private:
     bool is_missing(int level) const;
+    void focus_current_level();
 };
 
 }  // namespace vk

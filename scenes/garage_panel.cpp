@@ -38,7 +38,8 @@ SceneNode* slab(SceneNode& parent, const std::string& name, glm::vec3 at, MeshSh
 }
 
 void stat_bar(SceneNode* card, const std::string& name, const TextKey& label, float y, float fill) {
-    ui_text(card, name + "_label", anchor::top_left, {24, y}, {170, 30}, label, 22.0f,
+    // The label ends short of its bar: a long word (BESCHLEUNIGUNG) shrinks instead of touching.
+    ui_text(card, name + "_label", anchor::top_left, {24, y}, {158, 30}, label, 22.0f,
             TextAlign::MiddleLeft, palette::gold);
     Image* back =
         ui_panel(card, name + "_back", anchor::top_left, {190, y - 6}, {186, 18}, {1, 1, 1, 0.15f});

@@ -86,7 +86,7 @@ SceneNode* button_look(SceneNode* button, const std::string& name, const ListSha
             ui_text(look, name + "_best", anchor::centre, {0, 0}, {size.x * 0.3f, size.y}, best,
                     size.y * 0.34f);
     } else {
-        number = ui_text(look, name + "_number", anchor::centre, {0, size.y * 0.12f},
+        number = ui_text(look, name + "_number", anchor::centre, {0, size.y * 0.10f},
                          {size.x, size.y * 0.5f}, "", size.y * 0.36f);
         if (!hint_key.empty())
             ui_text(look, name + "_hint", anchor::centre, {0, size.y * 0.38f},
@@ -173,8 +173,9 @@ BuiltList build_list(SceneNode* canvas, int mode, const ListShape& shape,
             lock_number = ui_text(lock, slot + "_lock_number", anchor::centre,
                                   {0, shape.slot.y * 0.12f}, {shape.slot.x, shape.slot.y * 0.5f},
                                   "", shape.slot.y * 0.32f, TextAlign::MiddleCenter, kStarDim);
+            // Clear of the tile's edges: a long word (VERROUILLÉ) shrinks a little instead.
             ui_text(lock, slot + "_lock_word", anchor::centre, {0, -shape.slot.y * 0.28f},
-                    {shape.slot.x, shape.slot.y * 0.2f}, "locked"_key, shape.slot.y * 0.13f,
+                    {shape.slot.x - 16.0f, shape.slot.y * 0.2f}, "locked"_key, shape.slot.y * 0.13f,
                     TextAlign::MiddleCenter, kStarDim);
         }
 

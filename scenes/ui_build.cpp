@@ -1,5 +1,7 @@
 #include "scenes/ui_build.h"
 
+#include <algorithm>
+
 #include "engine/scene_node.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/langauge_changer_ui_text.h"
@@ -69,8 +71,11 @@ Button* ui_button(SceneNode* parent, const std::string& name, glm::vec2 at, glm:
     node->add_script<Image>()->color = colour;
     auto* button = node->add_script<Button>();
     if (target) button->add_binding(target, handler, std::move(arg));
+    // The caption keeps clear of the button's edges: a long word shrinks before it touches them.
+    const glm::vec2 caption_box{std::max(size.x - 24.0f, size.x * 0.8f), size.y};
     if (!caption.empty())
-        ui_text(node, name + "_label", anchor::centre, {0, 0}, size, caption, size.y * 0.42f);
+        ui_text(node, name + "_label", anchor::centre, {0, 0}, caption_box, caption,
+                size.y * 0.42f);
     return button;
 }
 

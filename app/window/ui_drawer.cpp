@@ -1,7 +1,6 @@
 #include "app/window/ui_drawer.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <optional>
 
@@ -17,6 +16,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_raycast.h"
 
 namespace vk {
@@ -184,61 +184,27 @@ void draw_slider(ImDrawList* list, const Slider& slider, const UiRect& rect, flo
     list->AddCircleFilled(to_imgui(knob), knob_radius, to_imgui({1.0f, 1.0f, 1.0f, alpha}));
 }
 
-// Lines of one text, broken at spaces where a line is wider than the rect.
-std::vector<std::pair<const char*, const char*>> wrap_lines(const std::string& text, ImFont* font,
-                                                            float pixels, float width) {
-    std::vector<std::pair<const char*, const char*>> lines;
-    const char* at = text.data();
-    const char* end = text.data() + text.size();
-    const float scale = pixels / font->FontSize;
-    while (at <= end) {
-        const char* paragraph_end = std::find(at, end, '\n');
-        const char* line = at;
-        do {
-            const char* cut = width > 0.0f
-                                  ? font->CalcWordWrapPositionA(scale, line, paragraph_end, width)
-                                  : paragraph_end;
-            if (cut <= line) cut = paragraph_end;  // one word wider than the rect stays whole
-            lines.emplace_back(line, cut);
-            line = cut;
-            while (line < paragraph_end && *line == ' ')
-                ++line;
-        } while (line < paragraph_end);
-        at = paragraph_end + 1;
-    }
-    return lines;
-}
-
-void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, const Placement& place,
+void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, float frame_height,
                const Button* button) {
     if (text.text.empty()) return;
-    const float pixels = text.drawn_font_size() * place.scale;
-    if (pixels < 1.0f) return;
     glm::vec4 color = text.color;
     if (button && button->disabled_look()) color.a *= 0.55f;
     if (color.a <= 0.0f) return;
-    // Button captions and titles read better bold.
-    ImFont* font = fonts.pick(pixels, button != nullptr || pixels >= 30.0f, text.text);
-    const UiRect& rect = place.rect;
-    const auto lines = wrap_lines(text.text, font, pixels, rect.size().x);
-    const float line_height = pixels * 1.1f;
-    const float block = line_height * lines.size();
-
-    const int align = static_cast<int>(text.alignment);
-    const int column = align % 3;  // 0 left, 1 centre, 2 right
-    const int row = align / 3;     // 0 upper, 1 middle, 2 lower
-    float y = row == 0   ? rect.min.y
-              : row == 1 ? rect.center().y - block * 0.5f
-                         : rect.max.y - block;
+    const LaidOutText laid = lay_out_text_on_node(text, frame_height, fonts.widths());
+    const TextLayout& layout = laid.layout;
+    const PlacedText& placed = laid.placed;
+    if (layout.pixels < 1.0f) return;
+    const float pixels = layout.pixels;
+    ImFont* font = fonts.pick(pixels, layout.bold, text.text);
     glm::vec4 rim = text.outline;
     rim.a *= color.a;
     const float reach = std::max(1.0f, std::round(pixels * 0.05f));
-    for (const auto& [begin, end] : lines) {
-        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, begin, end).x;
-        const float x = column == 0   ? rect.min.x
-                        : column == 1 ? rect.center().x - width * 0.5f
-                                      : rect.max.x - width;
-        const ImVec2 at(std::round(x), std::round(y + (line_height - pixels) * 0.5f));
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const char* begin = text.text.data() + layout.lines[i].begin;
+        const char* end = text.text.data() + layout.lines[i].end;
+        const glm::vec2 origin = placed.line_origins[i];
+        const ImVec2 at(std::round(origin.x),
+                        std::round(origin.y + (layout.line_height() - pixels) * 0.5f));
         // Four copies a step off on the diagonals make the rim; cheap next to a real stroke.
         if (rim.a > 0.0f)
             for (const ImVec2 step : {ImVec2(-reach, -reach), ImVec2(reach, -reach),
@@ -246,17 +212,32 @@ void draw_text(ImDrawList* list, const UiFonts& fonts, const Text& text, const P
                 list->AddText(font, pixels, ImVec2(at.x + step.x, at.y + step.y), to_imgui(rim),
                               begin, end);
         list->AddText(font, pixels, at, to_imgui(color), begin, end);
-        y += line_height;
     }
 }
 
 // A ring round the button the keys and the pad would press, on the panel that has them.
+// Clipped like the button itself: a button scrolled out of its list shows no ring beside the list.
 void draw_focus_ring(ImDrawList* list, Engine& engine, float frame_height) {
     ModalPanel* panel = top_most_modal_panel(engine);
     Button* focused = panel ? panel->focus() : nullptr;
     if (!focused) return;
     const Placement at = place(focused->node(), frame_height);
     if (!at.rect.has_area()) return;
+    std::optional<UiRect> clip;
+    for (const SceneNode* node = &focused->node(); node; node = node->parent())
+        if (const Canvas* canvas = enabled_script<Canvas>(*node)) {
+            clip = clip_of(focused->node(), canvas->node(), frame_height);
+            break;
+        }
+    if (clip &&
+        !UiRect{glm::max(clip->min, at.rect.min), glm::min(clip->max, at.rect.max)}.has_area())
+        return;
+    if (clip) {
+        // The ring sits a few pixels outside the button: the clip grows by as much.
+        const float room = 10.0f * at.scale;
+        list->PushClipRect(to_imgui(clip->min - glm::vec2(room)),
+                           to_imgui(clip->max + glm::vec2(room)), true);
+    }
     const float gap = 4.0f * at.scale;
     const glm::vec2 grow(gap);
     const UiRect ring{at.rect.min - grow, at.rect.max + grow};
@@ -266,6 +247,7 @@ void draw_focus_ring(ImDrawList* list, Engine& engine, float frame_height) {
                   rounding, 0, thickness + 2.0f);
     list->AddRect(to_imgui(ring.min), to_imgui(ring.max), to_imgui({1.0f, 0.86f, 0.25f, 1.0f}),
                   rounding, 0, thickness);
+    if (clip) list->PopClipRect();
 }
 
 }  // namespace
@@ -295,7 +277,7 @@ void UiDrawer::draw(Engine& engine, glm::ivec2 frame_size, float seconds) {
                 draw_slider(list, *slider, placement.rect, placement.scale);
             const Button* label_of = button_around(*node, canvas_node);
             for (const Text* text : node->get_scripts<Text>())
-                if (text->visible()) draw_text(list, fonts_, *text, placement, label_of);
+                if (text->visible()) draw_text(list, fonts_, *text, height, label_of);
             if (clip) list->PopClipRect();
         }
     }

@@ -18,9 +18,9 @@ constexpr float kTitleSize = 64.0f;
 // and the Arabic the shaper leaves: presentation forms, plus the comma, semicolon, question mark,
 // the hamza (it joins nothing, so the shaper keeps it as it is), tatweel, short vowels and digits.
 const ImWchar kGlyphRanges[] = {
-    0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0x2190,
-    0x21FF, 0x25A0, 0x25FF, 0x060C, 0x060C, 0x061B, 0x061B, 0x061F, 0x061F, 0x0621,
-    0x0621, 0x0640, 0x0640, 0x064B, 0x0652, 0x0660, 0x0669, 0xFE70, 0xFEFF, 0,
+    0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0x2190, 0x21FF,
+    0x25A0, 0x25FF, 0x060C, 0x060C, 0x061B, 0x061B, 0x061F, 0x061F, 0x0621, 0x0621,
+    0x0640, 0x0640, 0x064B, 0x0652, 0x0660, 0x0669, 0xFE70, 0xFEFF, 0,
 };
 // The title face: Latin only, so big glyphs cost little atlas.
 const ImWchar kTitleRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0};
@@ -90,6 +90,7 @@ UiFonts::UiFonts() {
             add(bold, kTitleSize, kTitleRanges, true);
         }
     }
+    if (!baked_.empty()) widths_ = FontWidths::load(&note_);
     if (baked_.empty()) {
         note_ = "the DejaVu fonts are missing (install fonts-dejavu-core); texts use a plain font";
         baked_.push_back({13.0f, false, false, io.Fonts->AddFontDefault()});
@@ -126,6 +127,11 @@ UiFonts::~UiFonts() {
     }
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
+}
+
+const GlyphWidths& UiFonts::widths() const {
+    if (widths_) return *widths_;
+    return fallback_widths_;
 }
 
 ImFont* UiFonts::pick(float pixels, bool bold, std::string_view text) const {

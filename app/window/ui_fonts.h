@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/font_widths.h"
 
 struct ImFont;
 
@@ -18,8 +21,8 @@ namespace vk {
 
 class UiFonts {
 public:
-    static constexpr const char* kRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kRegularFile = kRegularFontFile;
+    static constexpr const char* kBoldFile = kBoldFontFile;
 
     // Makes the ImGui context, its GL3 drawing and the font texture (a GL context must be
     // current); a missing font file falls back to ImGui's own font (Latin only), with the reason
@@ -32,6 +35,9 @@ public:
     // The font to draw `text`, `pixels` high, with.
     ImFont* pick(float pixels, bool bold, std::string_view text = {}) const;
     const std::string& note() const { return note_; }
+    // The letter widths texts are laid out with: the same font files, or an even guess for the
+    // plain fallback font.
+    const GlyphWidths& widths() const;
 
     // The font texture's size in pixels (one byte each).
     int atlas_width() const { return atlas_width_; }
@@ -46,6 +52,8 @@ private:
     };
     std::vector<Baked> baked_;
     std::string note_;
+    std::unique_ptr<FontWidths> widths_;
+    FixedGlyphWidths fallback_widths_{0.54f};
     uint32_t texture_ = 0;
     int atlas_width_ = 0;
     int atlas_height_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/scene_node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_raycast.h"
 
 namespace vk {
@@ -69,6 +70,20 @@ Button* ModalPanel::focus() {
     return focused_.get();
 }
 
+bool ModalPanel::set_focus(Button* button) {
+    // Pressable or not yet (its panel may be opening): focus() checks again when it is asked.
+    if (!button || owning_panel(button->node()) != this) return false;
+    focused_ = button;
+    reveal_focus_ = true;
+    return true;
+}
+
+void ModalPanel::every_frame() {
+    if (!reveal_focus_) return;
+    reveal_focus_ = false;
+    if (Button* button = focus()) scroll_into_view(button->node());
+}
+
 bool ModalPanel::move_focus(glm::vec2 direction) {
     Button* from = focus();
     if (!from || glm::length(direction) <= 0.0f) return false;
@@ -92,6 +107,7 @@ bool ModalPanel::move_focus(glm::vec2 direction) {
     }
     if (!best) return false;
     focused_ = best;
+    scroll_into_view(best->node());
     return true;
 }
 
@@ -124,6 +140,7 @@ bool ModalPanel::step_focus(int step) {
     const long count = static_cast<long>(buttons.size());
     const long index = ((at - buttons.begin()) + (step > 0 ? 1 : -1) + count) % count;
     focused_ = buttons[static_cast<size_t>(index)];
+    scroll_into_view(focused_->node());
     return true;
 }
 

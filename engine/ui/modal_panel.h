@@ -36,17 +36,25 @@ public:
     // The focused button. A focus that can no longer be pressed (hidden, greyed out) moves to the
     // main button, or else the first focusable one; nullptr when the panel has none.
     Button* focus();
+    // Puts the focus on `button`, one of this panel's own (false otherwise), and scrolls it into
+    // view on the next frame, once the panel's own scripts have laid it out: a list opens with
+    // its current entry focused and shown.
+    bool set_focus(Button* button);
     // Moves the focus to the nearest button whose centre lies in `direction` (UI space, y up) from
     // the focused one; false (focus kept) when there is none that way.
     bool move_focus(glm::vec2 direction);
     // Steps the focus to the next (`step` 1) or previous (-1) button in reading order, top row
     // first and left to right within a row, wrapping round at the ends; false when there is none.
+    // Both moves scroll a list to show the button the focus lands on.
     bool step_focus(int step);
     // Presses the focused button; false when there is none.
     bool press_focus();
 
+    void every_frame() override;
+
 private:
     Ref<Button> focused_;
+    bool reveal_focus_ = false;
 };
 
 // The open panel drawn last over every active canvas, or nullptr when none is open.

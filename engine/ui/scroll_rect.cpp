@@ -107,6 +107,41 @@ void ScrollRect::clamp_content() {
     move_content(delta);
 }
 
+void ScrollRect::scroll_into_view(const SceneNode& target) {
+    SceneNode* content_node = content.get();
+    if (!content_node || !content_rect()) return;
+    bool under = false;
+    for (const SceneNode* at = &target; at && !under; at = at->parent())
+        under = at == content_node;
+    if (!under) return;
+    const UiRect view = ui_screen_rect_of(node());
+    const UiRect shown = ui_screen_rect_of(target);
+    glm::vec2 delta(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!scrolls(axis)) continue;
+        // Lists read from the left and from the top (UI y grows upwards): that edge wins when the
+        // node is bigger than the view.
+        if (axis == 0) {
+            if (shown.max.x > view.max.x) delta.x = view.max.x - shown.max.x;
+            if (shown.min.x + delta.x < view.min.x) delta.x = view.min.x - shown.min.x;
+        } else {
+            if (shown.min.y < view.min.y) delta.y = view.min.y - shown.min.y;
+            if (shown.max.y + delta.y > view.max.y) delta.y = view.max.y - shown.max.y;
+        }
+    }
+    if (delta == glm::vec2(0.0f)) return;
+    velocity_ = glm::vec2(0.0f);
+    move_content(delta);
+    clamp_content();
+}
+
+void scroll_into_view(const SceneNode& node) {
+    // The innermost view first, so an outer one then shows the inner view's new place.
+    for (SceneNode* above = node.parent(); above; above = above->parent())
+        for (ScrollRect* scroll : above->get_scripts<ScrollRect>())
+            if (scroll->is_active_and_enabled()) scroll->scroll_into_view(node);
+}
+
 void ScrollRect::begin_drag() {
     dragging_ = true;
     velocity_ = glm::vec2(0.0f);

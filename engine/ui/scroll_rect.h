@@ -42,6 +42,11 @@ public:
     void end_drag();                       // runs the end-drag bindings; the glide takes over
     bool dragging() const { return dragging_; }
 
+    // Scrolls the least that brings `node` (somewhere under the content) wholly into the view, on
+    // the axes that scroll; a node bigger than the view shows its left or top edge. Nothing happens
+    // when it is in view already or not under the content.
+    void scroll_into_view(const SceneNode& node);
+
     glm::vec2 velocity() const { return velocity_; }  // content anchored units per second
     void stop_movement() { velocity_ = glm::vec2(0.0f); }
 
@@ -69,5 +74,9 @@ private:
     glm::vec2 velocity_{0.0f};
     glm::vec2 last_content_position_{0.0f};
 };
+
+// Scrolls every scroll view above `node` so that it shows the node: the keys' focus never rests
+// on a button the player cannot see.
+void scroll_into_view(const SceneNode& node);
 
 }  // namespace vk

@@ -157,5 +157,33 @@ TEST_F(UiScrollRect, ShortOrMissingContentScrollsNothing) {
     EXPECT_TRUE(logged_error_containing("has no content with a RectTransform"));
 }
 
+// The keys' focus brings a row into view: the least scroll that shows it whole, its top first when
+// it is taller than the view, and nothing for a row already shown or one outside the list.
+TEST_F(UiScrollRect, ScrollingANodeIntoViewMovesTheLeastThatShowsIt) {
+    auto row = [&](const std::string& name, float top, float height) {
+        SceneNode* node = content->create_child(name);
+        auto* rect = node->add_script<RectTransform>();
+        rect->anchor_min = rect->anchor_max = rect->pivot = {0.0f, 1.0f};
+        rect->anchored_position = {0, -top};
+        rect->size_delta = {200, height};
+        return node;
+    };
+    SceneNode* outside = box(canvas_node, "elsewhere", {400, 100}, {50, 50});
+    const struct {
+        SceneNode* node;
+        float content_y;
+    } cases[] = {
+        {row("second", 100, 100), 0.0f},   // already in view
+        {row("sixth", 500, 100), 400.0f},  // below: its bottom meets the view's bottom
+        {row("first", 0, 100), 0.0f},      // above: its top meets the view's top
+        {row("tall", 300, 300), 300.0f},   // taller than the view: its top shows
+        {row("last", 900, 100), 800.0f},  {outside, 800.0f},
+    };
+    for (const auto& c : cases) {
+        scroll_into_view(*c.node);
+        EXPECT_NEAR(content_rect->anchored_position.y, c.content_y, 1e-3f) << c.node->name();
+    }
+}
+
 }  // namespace
 }  // namespace vk
