@@ -32,6 +32,7 @@ struct DrivingInput {
     float right = 0.0f;
     float gas = 0.0f;
     float brake = 0.0f;
+    bool steer_keys = false;  // left or right is held by a key or the d-pad, all or nothing
 };
 
 class InputService : public Singleton<InputService> {

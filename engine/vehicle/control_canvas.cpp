@@ -132,8 +132,19 @@ void ControlCanvas::every_frame() {
     if (gas) gas->update(seconds, keys.gas);
     if (brake) brake->update(seconds, keys.brake);
 
+    // Keys and fingers are all or nothing; a stick, the tilt, a widget or a scripted hold (the
+    // autopilot) is a measured amount. With nothing held the last kind stays, for the way back.
+    auto finger = [](const Ref<ControlButton>& b) { return b && b->finger_on(); };
+    auto scripted = [](const Ref<ControlButton>& b) { return b && b->scripted_hold() > 0.0f; };
+    if (keys.steer_keys || finger(left) || finger(right))
+        steer_from_keys_ = true;
+    else if (steer != 0.0f || keys.left > 0.0f || keys.right > 0.0f || scripted(left) ||
+             scripted(right))
+        steer_from_keys_ = false;
+
     if (VehicleController* car = target.get()) {
         car->steer_input = input_of(right) - input_of(left);
+        car->steer_from_keys = steer_from_keys_;
         car->gas_input = input_of(gas) - input_of(brake);
     }
 }

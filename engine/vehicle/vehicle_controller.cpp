@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "engine/vehicle/bullet_wheel.h"
 #include "engine/vehicle/drivable_raycaster.h"
+#include "engine/vehicle/steering.h"
 
 namespace vk {
 
@@ -30,8 +31,6 @@ constexpr float kDrag = 0.3f;                  // newtons of air drag per (m/s)^
 constexpr float kReverseShare = 0.6f;          // of the engine force when reversing
 constexpr float kReverseTopShare = 0.25f;      // of the top speed when reversing
 constexpr float kMovingSpeed = 1.0f;           // m/s: slower than this, "brake" means reverse
-constexpr float kSteerHalfSpeed = 80.0f;       // km/h at which the steering has half its lock
-constexpr float kSteerLocksPerSecond = 4.0f;   // full lock in a quarter second
 constexpr float kDownforce = 0.00016f;         // g per (m/s)^2 on the wheels: 0.4 g at 180 km/h
 constexpr float kAntiRoll = 2.0f;              // g of correction per unit of compression difference
 constexpr float kMaxSuspensionForce = 6.0f;    // g per wheel: a hard landing still holds
@@ -133,6 +132,18 @@ float VehicleController::speed() const {
 float VehicleController::forward_speed() const {
     RigidBody* body = node().get_script<RigidBody>();
     return body ? glm::dot(body->velocity(), node().forward()) : 0.0f;
+}
+
+float VehicleController::wheelbase() const {
+    float steered = 0.0f, fixed = 0.0f;
+    int steered_count = 0, fixed_count = 0;
+    for (const Ref<WheelCollider>& w : wheels_) {
+        if (!w) continue;
+        (w->settings.steered ? steered : fixed) += w->settings.position.z;
+        ++(w->settings.steered ? steered_count : fixed_count);
+    }
+    if (steered_count == 0 || fixed_count == 0) return 2.6f;  // a car of ordinary length
+    return std::max(0.5f, std::abs(steered / steered_count - fixed / fixed_count));
 }
 
 WheelCollider* VehicleController::wheel(int index) const {
@@ -252,6 +263,7 @@ void VehicleController::make_vehicle() {
         drop_vehicle();
         return;
     }
+    wheelbase_ = wheelbase();
     s.vehicle->resetSuspension();
     for (int i = 0; i < s.vehicle->getNumWheels(); ++i)
         s.vehicle->updateWheelTransform(i, false);
@@ -310,11 +322,9 @@ void VehicleController::apply_inputs(float seconds) {
         if (s.bullet_wheel[i] >= 0 && wheels_[i]->settings.driven && !(i >= 2 && handbrake > 0.0f))
             ++driven;
 
-    // Steering eases towards the input, and locks less the faster the car goes.
-    const float lock = std::max(0.0f, steer_angle) / (1.0f + kmh / kSteerHalfSpeed);
-    const float wanted = steer * lock;
-    const float rate = std::max(1.0f, steer_angle) * kSteerLocksPerSecond * seconds;
-    steer_degrees_ += std::clamp(wanted - steer_degrees_, -rate, rate);
+    const SteerCar steering{steer_angle, wheelbase_, handling.grip};
+    steer_degrees_ =
+        next_steer_degrees(steering, steer_degrees_, steer, steer_from_keys, forward, seconds);
 
     const float sub_step = seconds / PhysicsWorld::kSubSteps;
     for (int i = 0; i < 4; ++i) {
