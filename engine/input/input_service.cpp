@@ -122,10 +122,11 @@ DrivingInput InputService::driving() const {
     input.left = std::max(left_keys, -stick);
     input.right = std::max(right_keys, stick);
     input.steer_keys = left_keys > 0.0f || right_keys > 0.0f;
-    input.gas =
-        std::max(key_or_button(Key::Up, Key::W, GamepadButton::A), axis(GamepadAxis::RightTrigger));
-    input.brake = std::max(key_or_button(Key::Down, Key::S, GamepadButton::B),
-                           axis(GamepadAxis::LeftTrigger));
+    const float gas_keys = key_or_button(Key::Up, Key::W, GamepadButton::A);
+    const float brake_keys = key_or_button(Key::Down, Key::S, GamepadButton::B);
+    input.gas = std::max(gas_keys, axis(GamepadAxis::RightTrigger));
+    input.brake = std::max(brake_keys, axis(GamepadAxis::LeftTrigger));
+    input.any_keys = input.steer_keys || gas_keys > 0.0f || brake_keys > 0.0f;
     return input;
 }
 

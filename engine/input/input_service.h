@@ -33,6 +33,7 @@ struct DrivingInput {
     float gas = 0.0f;
     float brake = 0.0f;
     bool steer_keys = false;  // left or right is held by a key or the d-pad, all or nothing
+    bool any_keys = false;    // any of the four is held by a key or a pad button
 };
 
 class InputService : public Singleton<InputService> {

@@ -37,6 +37,9 @@ constexpr float kMaxSuspensionForce = 6.0f;    // g per wheel: a hard landing st
 constexpr float kRestLengthRate = 0.5f;        // m/s a changed spring rest point moves at
 constexpr float kDentPerSpeed = 1.0f / 20.0f;  // damage per m/s above kDentSpeed
 constexpr float kMaxDent = 0.12f;              // of the body's length or width, fully crushed
+constexpr float kYawSettle = 6.0f;             // per second: a spin past the wheels' asking fades
+constexpr float kYawSettledAfter = 0.5f;       // seconds on four wheels before it holds the yaw
+constexpr float kYawHoldArm = 1.0f;            // metres: the tyres' grip at this arm holds the yaw
 
 btVector3 to_bt(glm::vec3 v) {
     return {v.x, v.y, v.z};
@@ -362,6 +365,28 @@ void VehicleController::apply_inputs(float seconds) {
     }
 }
 
+// The tyres (and the car's stability aid) hold the heading to what the front wheels ask: a knock
+// from a rail or a kerb that sets the car spinning faster than its wheels turn it is settled
+// within a moment. It never adds turn, so a car that cannot make a bend still runs wide.
+void VehicleController::steady_yaw() {
+    btRigidBody& chassis = *state_->chassis;
+    const btVector3 up = chassis.getWorldTransform().getBasis() * btVector3(0, 1, 0);
+    const float yaw = chassis.getAngularVelocity().dot(up);  // right positive
+    const float asked =
+        forward_speed() * std::tan(glm::radians(steer_degrees_)) / std::max(0.5f, wheelbase_);
+    float excess = 0.0f;
+    if (yaw * asked < 0.0f)
+        excess = yaw;
+    else if (std::abs(yaw) > std::abs(asked))
+        excess = yaw - asked;
+    if (excess == 0.0f) return;
+    const float inverse_inertia = up.dot(chassis.getInvInertiaTensorWorld() * up);
+    if (!(inverse_inertia > 0.0f)) return;
+    const float most = handling.grip * handling.mass * kGravity * kYawHoldArm;
+    const float torque = std::clamp(-excess * kYawSettle / inverse_inertia, -most, most);
+    chassis.applyTorque(up * torque);
+}
+
 void VehicleController::keep_planted() {
     VehicleState& s = *state_;
     btRigidBody& chassis = *s.chassis;
@@ -370,6 +395,8 @@ void VehicleController::keep_planted() {
     int grounded = 0;
     for (const auto& w : wheels_)
         grounded += w && w->is_grounded() ? 1 : 0;
+    // A landing is the stunts' business until the car has settled on its wheels.
+    planted_for_ = grounded == 4 ? planted_for_ + static_cast<float>(Time::kPhysicsStep) : 0.0f;
     if (grounded == 0) {
         damp_air_spin(chassis);
         return;
@@ -380,6 +407,10 @@ void VehicleController::keep_planted() {
     const float v = velocity.length();
     chassis.applyCentralForce(-up * (mass * kGravity * kDownforce * v * v));
     chassis.applyCentralForce(-velocity * (kDrag * v));
+    // Only in plain driving: a booster's ride, a ramp's lift or a handbrake slide is the game's.
+    const bool plain = s.own_body && s.own_body->use_gravity && !permanent_gas;
+    if (planted_for_ >= kYawSettledAfter && plain && !(handbrake_input > 0.0f) && steer_from_keys)
+        steady_yaw();
 
     // Anti-roll bars: the more compressed side of an axle lifts the body, the other pulls down.
     const btTransform& frame = chassis.getWorldTransform();

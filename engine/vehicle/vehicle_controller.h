@@ -92,6 +92,7 @@ private:
     void drop_vehicle();
     void apply_inputs(float seconds);
     void keep_planted();
+    void steady_yaw();
     void after_bullet_substep(float seconds);
     void apply_damage_look();
 
@@ -99,9 +100,10 @@ private:
     std::array<Ref<WheelCollider>, 4> wheels_;
     std::array<float, kDamageZones> damage_{};
     bool engine_on_ = false;
-    float start_timer_ = 0;    // seconds of starting left
-    float steer_degrees_ = 0;  // the front wheels' angle now, easing towards the input
-    float wheelbase_ = 2.6f;   // metres from the rear axle to the steered one
+    float start_timer_ = 0;     // seconds of starting left
+    float steer_degrees_ = 0;   // the front wheels' angle now, easing towards the input
+    float planted_for_ = 0.0f;  // seconds on all four wheels
+    float wheelbase_ = 2.6f;    // metres from the rear axle to the steered one
     float wheelbase() const;
     bool model_rest_known_ = false;
     glm::vec3 model_rest_position_{0.0f};
