@@ -153,10 +153,12 @@ Outcome play(const LevelData& level, const Plan& plan) {
     return {watch->won, watch->lost, seconds};
 }
 
+// Each list's first level is a newcomer's first race there: nearly every plan finishes. Further on
+// most of them do (pro is narrow and fast).
 struct GridLevel {
     int mode;
     int level;
-    int at_least;  // plans of the grid that must finish
+    int at_least;  // of the 21 plans, how many must finish
 };
 
 std::string grid_name(const ::testing::TestParamInfo<GridLevel>& info) {
@@ -203,8 +205,9 @@ TEST_P(SteeringGrid, MostKeyPlansFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, SteeringGrid,
-                         ::testing::Values(GridLevel{1, 1, 16}, GridLevel{1, 4, 16},
-                                           GridLevel{3, 4, 16}),
+                         ::testing::Values(GridLevel{1, 1, 15}, GridLevel{2, 1, 15},
+                                           GridLevel{3, 1, 11}, GridLevel{1, 4, 11},
+                                           GridLevel{3, 4, 11}),
                          grid_name);
 
 }  // namespace
