@@ -1,7 +1,8 @@
-// Key plans a newcomer might play, through the keys as the window hands them in: Up held all the
-// way, and at every bend one tap of Left or Right (the way the bend goes) of a given length at a
-// given moment around it, or no tap at all. Most plans must reach the finish; a careless tap may
-// cost time, not the race. The table of what finished is printed for each level.
+// Key plans a newcomer might play in the real race, through the keys as the window hands them in:
+// Up held all the way from GO, and at every bend one tap of Left or Right (the way the bend goes)
+// of a given length at a given moment around it, or no tap at all. Most plans must reach the
+// finish; a careless tap may cost time, not the race. The table of what finished is printed for
+// each level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,15 +11,11 @@
 #include <vector>
 
 #include "app/flow_car_commands.h"
-#include "engine/engine.h"
 #include "engine/input/input_service.h"
-#include "engine/log.h"
-#include "engine/physics/physics_layers.h"
-#include "engine/vehicle/control_canvas.h"
-#include "engine/vehicle/vehicle_controller.h"
-#include "scenes/ai_car_builder.h"
-#include "scenes/content/content_builders.h"
 #include "scenes/content/load_content.h"
+#include "scenes/race_content_files.h"
+#include "state/saved_keys.h"
+#include "tests/race/race_fixture.h"
 
 namespace vk {
 namespace {
@@ -35,16 +32,6 @@ const Content& data_content() {
     static const Content content = load_content(VK_SOURCE_DATA_DIR);
     return content;
 }
-
-class ZoneWatch : public Script {
-public:
-    void on_trigger_enter(SceneNode& other) override {
-        if (other.tag() == "win") won = true;
-        if (other.tag() == "lose") lost = true;
-    }
-    bool won = false;
-    bool lost = false;
-};
 
 glm::vec2 flat(glm::vec3 v) {
     return {v.x, v.z};
@@ -92,66 +79,9 @@ struct Plan {
 
 struct Outcome {
     bool won = false;
-    bool fell = false;  // into the lose zone; neither: out of time (stuck, or on its roof)
+    bool fell = false;  // the race was lost; neither: out of time (stuck, or on its roof)
     double seconds = 0.0;
 };
-
-Outcome play(const LevelData& level, const Plan& plan) {
-    PhysicsLayers::reset();
-    Log::clear();
-    Engine engine({.fixed_step = true});
-    SceneNode* root = engine.create_node("level");
-    const LevelNodes nodes = build_level_geometry(*root, level);
-    build_ai_cars(*root, level, data_content().cars, {.wait_for_race_start = false});
-    SceneNode* finish = engine.create_node("finish_marker");
-    finish->set_position(nodes.win_position->position());
-    finish->set_rotation(nodes.win_position->rotation());
-    build_finish_marker(*finish, data_content().environments.at(level.env_num));
-
-    SceneNode* car_node = engine.create_node("player_car");
-    car_node->set_tag("Player");
-    car_node->set_position(nodes.start->position());
-    car_node->set_rotation(nodes.start->rotation());
-    build_car_model(*car_node, data_content().cars.at(1));
-    auto* watch = car_node->add_script<ZoneWatch>();
-    auto* car = car_node->get_script<VehicleController>();
-    car->switch_engine(true);
-    ControlCanvas& canvas = build_control_canvas(*engine.create_node("control_canvas"));
-    canvas.target = car;
-
-    std::vector<glm::vec3> course = find_course(engine);
-    course.insert(course.begin(), nodes.start->position());
-    const std::vector<Bend> bends = bends_of(course);
-    if (plan.tap_seconds == 0.0) std::printf("  %zu bends\n", bends.size());
-
-    InputService& input = input_service();
-    input.release_all();
-    input.key_down(Key::Up);
-    size_t next_bend = 0;
-    Key tapping = Key::Count;
-    double tap_ends = 0.0;
-    double seconds = 0.0;
-    while (seconds < kTimeLimit && !watch->won && !watch->lost) {
-        if (tapping != Key::Count && seconds >= tap_ends) {
-            input.key_up(tapping);
-            tapping = Key::Count;
-        }
-        if (plan.tap_seconds > 0.0 && tapping == Key::Count && next_bend < bends.size()) {
-            const Bend& bend = bends[next_bend];
-            const float to_go = glm::dot(bend.entry - flat(car_node->position()), bend.coming_in);
-            if (to_go <= plan.ahead) {
-                tapping = bend.side > 0 ? Key::Right : Key::Left;
-                input.key_down(tapping);
-                tap_ends = seconds + plan.tap_seconds;
-                ++next_bend;
-            }
-        }
-        engine.step_frame(kFrame);
-        seconds += kFrame;
-    }
-    input.release_all();
-    return {watch->won, watch->lost, seconds};
-}
 
 // Each list's first level is a newcomer's first race there: nearly every plan finishes. Further on
 // most of them do (pro is narrow and fast).
@@ -166,17 +96,67 @@ std::string grid_name(const ::testing::TestParamInfo<GridLevel>& info) {
     return std::string(kModes[info.param.mode]) + "_" + std::to_string(info.param.level);
 }
 
-struct SteeringGrid : ::testing::TestWithParam<GridLevel> {
-    ~SteeringGrid() override { PhysicsLayers::reset(); }
+struct SteeringGrid : RaceFixture, ::testing::WithParamInterface<GridLevel> {
+    SteeringGrid() { content = race_content_from(data_content()); }
+
+    // One race from the start button to its end (or the time limit), the plan on the keys.
+    Outcome play(const Plan& plan) {
+        const GridLevel grid = GetParam();
+        reset_run_state();
+        Log::clear();
+        input_service().release_all();
+        load_race(grid.level, grid.mode);
+        start_race();
+        if (!game_starter::is_Race_Begin) return {};
+        VehicleController* car = player_car();
+        if (!car) return {};
+        std::vector<glm::vec3> course = find_course(engine);
+        course.insert(course.begin(), car->node().position());
+        const std::vector<Bend> bends = bends_of(course);
+
+        InputService& input = input_service();
+        input.key_down(Key::Up);
+        size_t next_bend = 0;
+        Key tapping = Key::Count;
+        double tap_ends = 0.0;
+        double seconds = 0.0;
+        while (seconds < kTimeLimit && !gui()->is_game_ended) {
+            if (tapping != Key::Count && seconds >= tap_ends) {
+                input.key_up(tapping);
+                tapping = Key::Count;
+            }
+            car = player_car();
+            if (car && plan.tap_seconds > 0.0 && tapping == Key::Count &&
+                next_bend < bends.size()) {
+                const Bend& bend = bends[next_bend];
+                const float to_go =
+                    glm::dot(bend.entry - flat(car->node().position()), bend.coming_in);
+                if (to_go <= plan.ahead) {
+                    tapping = bend.side > 0 ? Key::Right : Key::Left;
+                    input.key_down(tapping);
+                    tap_ends = seconds + plan.tap_seconds;
+                    ++next_bend;
+                }
+            }
+            frames(1);
+            seconds += kFrame;
+        }
+        input.release_all();
+        const bool won = gui()->is_game_ended && gui()->game_status;
+        return {won, gui()->is_game_ended && !won, seconds};
+    }
 };
 
 TEST_P(SteeringGrid, MostKeyPlansFinish) {
     const GridLevel grid = GetParam();
-    const LevelData* level = data_content().level(grid.mode, grid.level);
-    ASSERT_NE(level, nullptr);
+    ASSERT_NE(data_content().level(grid.mode, grid.level), nullptr);
+    const std::string_view key = grid.mode == 1   ? keys::levels_unlocked
+                                 : grid.mode == 2 ? keys::levels_rampmode_unlocked
+                                                  : keys::levels_promode_unlocked;
 
     int finished = 0, plans = 0;
-    const Outcome up_only = play(*level, {});
+    prefs.set_int(key, grid.level);
+    const Outcome up_only = play({});
     finished += up_only.won;
     ++plans;
     std::printf("  %s: Up only %s\n", grid_name({grid, 0}).c_str(),
@@ -190,7 +170,8 @@ TEST_P(SteeringGrid, MostKeyPlansFinish) {
     for (double tap : kTapSeconds) {
         std::printf("  %5.2f          ", tap);
         for (float ahead : kTapAhead) {
-            const Outcome outcome = play(*level, {tap, ahead});
+            prefs.set_int(key, grid.level);
+            const Outcome outcome = play({tap, ahead});
             finished += outcome.won;
             ++plans;
             if (outcome.won)
