@@ -47,6 +47,24 @@ std::unique_ptr<btCollisionShape> RawLevelWorld::copy_shape(const btCollisionSha
             copy = std::move(parts);
             break;
         }
+        case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+            // A track's road and rails: their triangles, copied, as the race's world goes first.
+            struct Copier : btInternalTriangleIndexCallback {
+                btTriangleMesh* out = nullptr;
+                void internalProcessTriangleIndex(btVector3* t, int, int) override {
+                    out->addTriangle(t[0], t[1], t[2]);
+                }
+            } copier;
+            auto triangles = std::make_unique<btTriangleMesh>();
+            copier.out = triangles.get();
+            const btVector3 everywhere(1e9f, 1e9f, 1e9f);
+            static_cast<const btBvhTriangleMeshShape&>(shape)
+                .getMeshInterface()
+                ->InternalProcessAllTriangles(&copier, -everywhere, everywhere);
+            copy = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+            meshes_.push_back(std::move(triangles));
+            break;
+        }
         default:
             error = std::string("no copy for a ") + shape.getName() + " shape";
             return nullptr;

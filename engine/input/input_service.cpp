@@ -117,12 +117,16 @@ DrivingInput InputService::driving() const {
     };
     const float stick = axis(GamepadAxis::LeftX);
     DrivingInput input;
-    input.left = std::max(key_or_button(Key::Left, Key::A, GamepadButton::DpadLeft), -stick);
-    input.right = std::max(key_or_button(Key::Right, Key::D, GamepadButton::DpadRight), stick);
-    input.gas =
-        std::max(key_or_button(Key::Up, Key::W, GamepadButton::A), axis(GamepadAxis::RightTrigger));
-    input.brake = std::max(key_or_button(Key::Down, Key::S, GamepadButton::B),
-                           axis(GamepadAxis::LeftTrigger));
+    const float left_keys = key_or_button(Key::Left, Key::A, GamepadButton::DpadLeft);
+    const float right_keys = key_or_button(Key::Right, Key::D, GamepadButton::DpadRight);
+    input.left = std::max(left_keys, -stick);
+    input.right = std::max(right_keys, stick);
+    input.steer_keys = left_keys > 0.0f || right_keys > 0.0f;
+    const float gas_keys = key_or_button(Key::Up, Key::W, GamepadButton::A);
+    const float brake_keys = key_or_button(Key::Down, Key::S, GamepadButton::B);
+    input.gas = std::max(gas_keys, axis(GamepadAxis::RightTrigger));
+    input.brake = std::max(brake_keys, axis(GamepadAxis::LeftTrigger));
+    input.any_keys = input.steer_keys || gas_keys > 0.0f || brake_keys > 0.0f;
     return input;
 }
 

@@ -32,6 +32,8 @@ struct DrivingInput {
     float right = 0.0f;
     float gas = 0.0f;
     float brake = 0.0f;
+    bool steer_keys = false;  // left or right is held by a key or the d-pad, all or nothing
+    bool any_keys = false;    // any of the four is held by a key or a pad button
 };
 
 class InputService : public Singleton<InputService> {

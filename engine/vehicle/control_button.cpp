@@ -42,7 +42,8 @@ bool ControlButton::touched() const {
 }
 
 void ControlButton::update(float seconds, float external) {
-    const float held = std::max({touched() ? 1.0f : 0.0f, scripted_hold_, clamp_amount(external)});
+    finger_on_ = touched();
+    const float held = std::max({finger_on_ ? 1.0f : 0.0f, scripted_hold_, clamp_amount(external)});
     // Only a change of the sources moves `pressing`, so a direct write from a ride stands.
     const bool was_held = held_amount_ > 0.0f;
     if ((held > 0.0f) != was_held) pressing = held > 0.0f;
@@ -60,6 +61,7 @@ void ControlButton::update(float seconds, float external) {
 void ControlButton::release() {
     scripted_hold_ = 0.0f;
     held_amount_ = 0.0f;
+    finger_on_ = false;
     pressing = false;
     input = 0.0f;
 }

@@ -30,6 +30,8 @@ public:
 
     // Whether a touch is inside this button now (only while it is shown).
     bool touched() const;
+    // Whether a finger held it at the last update: on or off, as a key is.
+    bool finger_on() const { return finger_on_; }
 
     // One frame: `external` is how hard the keys and pad (or tilt, a widget) hold it, 0..1.
     void update(float seconds, float external = 0.0f);
@@ -42,6 +44,7 @@ public:
 private:
     float scripted_hold_ = 0.0f;
     float held_amount_ = 0.0f;  // what the sources asked for last frame
+    bool finger_on_ = false;
 };
 
 }  // namespace vk

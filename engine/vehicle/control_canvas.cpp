@@ -132,8 +132,24 @@ void ControlCanvas::every_frame() {
     if (gas) gas->update(seconds, keys.gas);
     if (brake) brake->update(seconds, keys.brake);
 
+    // Keys and fingers are all or nothing; a stick, the tilt, a widget or a scripted hold (the
+    // autopilot, a flow) is a measured amount. With no steer held the last kind stays, for the way
+    // back; a driver on the keys who has not steered yet is on the keys.
+    auto finger = [](const Ref<ControlButton>& b) { return b && b->finger_on(); };
+    auto scripted = [](const Ref<ControlButton>& b) { return b && b->scripted_hold() > 0.0f; };
+    if (keys.steer_keys || finger(left) || finger(right))
+        steer_from_keys_ = true;
+    else if (steer != 0.0f || keys.left > 0.0f || keys.right > 0.0f || scripted(left) ||
+             scripted(right) || scripted(gas) || scripted(brake))
+        steer_from_keys_ = false;
+    else if (keys.any_keys && !steered_yet_)
+        steer_from_keys_ = true;
+    steered_yet_ = steered_yet_ || steer != 0.0f || keys.left > 0.0f || keys.right > 0.0f ||
+                   finger(left) || finger(right) || scripted(left) || scripted(right);
+
     if (VehicleController* car = target.get()) {
         car->steer_input = input_of(right) - input_of(left);
+        car->steer_from_keys = steer_from_keys_;
         car->gas_input = input_of(gas) - input_of(brake);
     }
 }

@@ -61,6 +61,8 @@ public:
 private:
     ControlMode mode_ = ControlMode::TouchButtons;
     bool shown_for_touch_ = false;  // show_mode saw a touch already
+    bool steer_from_keys_ = false;  // the last steer held came from keys or fingers
+    bool steered_yet_ = false;
 };
 
 // Makes `root` the control canvas: a Canvas tagged "Tarvo_Canvas" with the four buttons in the

@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "engine/vehicle/bullet_wheel.h"
 #include "engine/vehicle/drivable_raycaster.h"
+#include "engine/vehicle/steering.h"
 
 namespace vk {
 
@@ -30,14 +31,15 @@ constexpr float kDrag = 0.3f;                  // newtons of air drag per (m/s)^
 constexpr float kReverseShare = 0.6f;          // of the engine force when reversing
 constexpr float kReverseTopShare = 0.25f;      // of the top speed when reversing
 constexpr float kMovingSpeed = 1.0f;           // m/s: slower than this, "brake" means reverse
-constexpr float kSteerHalfSpeed = 80.0f;       // km/h at which the steering has half its lock
-constexpr float kSteerLocksPerSecond = 4.0f;   // full lock in a quarter second
 constexpr float kDownforce = 0.00016f;         // g per (m/s)^2 on the wheels: 0.4 g at 180 km/h
 constexpr float kAntiRoll = 2.0f;              // g of correction per unit of compression difference
 constexpr float kMaxSuspensionForce = 6.0f;    // g per wheel: a hard landing still holds
 constexpr float kRestLengthRate = 0.5f;        // m/s a changed spring rest point moves at
 constexpr float kDentPerSpeed = 1.0f / 20.0f;  // damage per m/s above kDentSpeed
 constexpr float kMaxDent = 0.12f;              // of the body's length or width, fully crushed
+constexpr float kYawSettle = 6.0f;             // per second: a spin past the wheels' asking fades
+constexpr float kYawSettledAfter = 0.5f;       // seconds on four wheels before it holds the yaw
+constexpr float kYawHoldArm = 1.0f;            // metres: the tyres' grip at this arm holds the yaw
 
 btVector3 to_bt(glm::vec3 v) {
     return {v.x, v.y, v.z};
@@ -133,6 +135,18 @@ float VehicleController::speed() const {
 float VehicleController::forward_speed() const {
     RigidBody* body = node().get_script<RigidBody>();
     return body ? glm::dot(body->velocity(), node().forward()) : 0.0f;
+}
+
+float VehicleController::wheelbase() const {
+    float steered = 0.0f, fixed = 0.0f;
+    int steered_count = 0, fixed_count = 0;
+    for (const Ref<WheelCollider>& w : wheels_) {
+        if (!w) continue;
+        (w->settings.steered ? steered : fixed) += w->settings.position.z;
+        ++(w->settings.steered ? steered_count : fixed_count);
+    }
+    if (steered_count == 0 || fixed_count == 0) return 2.6f;  // a car of ordinary length
+    return std::max(0.5f, std::abs(steered / steered_count - fixed / fixed_count));
 }
 
 WheelCollider* VehicleController::wheel(int index) const {
@@ -252,6 +266,7 @@ void VehicleController::make_vehicle() {
         drop_vehicle();
         return;
     }
+    wheelbase_ = wheelbase();
     s.vehicle->resetSuspension();
     for (int i = 0; i < s.vehicle->getNumWheels(); ++i)
         s.vehicle->updateWheelTransform(i, false);
@@ -310,11 +325,9 @@ void VehicleController::apply_inputs(float seconds) {
         if (s.bullet_wheel[i] >= 0 && wheels_[i]->settings.driven && !(i >= 2 && handbrake > 0.0f))
             ++driven;
 
-    // Steering eases towards the input, and locks less the faster the car goes.
-    const float lock = std::max(0.0f, steer_angle) / (1.0f + kmh / kSteerHalfSpeed);
-    const float wanted = steer * lock;
-    const float rate = std::max(1.0f, steer_angle) * kSteerLocksPerSecond * seconds;
-    steer_degrees_ += std::clamp(wanted - steer_degrees_, -rate, rate);
+    const SteerCar steering{steer_angle, wheelbase_, handling.grip};
+    steer_degrees_ =
+        next_steer_degrees(steering, steer_degrees_, steer, steer_from_keys, forward, seconds);
 
     const float sub_step = seconds / PhysicsWorld::kSubSteps;
     for (int i = 0; i < 4; ++i) {
@@ -352,6 +365,28 @@ void VehicleController::apply_inputs(float seconds) {
     }
 }
 
+// The tyres (and the car's stability aid) hold the heading to what the front wheels ask: a knock
+// from a rail or a kerb that sets the car spinning faster than its wheels turn it is settled
+// within a moment. It never adds turn, so a car that cannot make a bend still runs wide.
+void VehicleController::steady_yaw() {
+    btRigidBody& chassis = *state_->chassis;
+    const btVector3 up = chassis.getWorldTransform().getBasis() * btVector3(0, 1, 0);
+    const float yaw = chassis.getAngularVelocity().dot(up);  // right positive
+    const float asked =
+        forward_speed() * std::tan(glm::radians(steer_degrees_)) / std::max(0.5f, wheelbase_);
+    float excess = 0.0f;
+    if (yaw * asked < 0.0f)
+        excess = yaw;
+    else if (std::abs(yaw) > std::abs(asked))
+        excess = yaw - asked;
+    if (excess == 0.0f) return;
+    const float inverse_inertia = up.dot(chassis.getInvInertiaTensorWorld() * up);
+    if (!(inverse_inertia > 0.0f)) return;
+    const float most = handling.grip * handling.mass * kGravity * kYawHoldArm;
+    const float torque = std::clamp(-excess * kYawSettle / inverse_inertia, -most, most);
+    chassis.applyTorque(up * torque);
+}
+
 void VehicleController::keep_planted() {
     VehicleState& s = *state_;
     btRigidBody& chassis = *s.chassis;
@@ -360,6 +395,8 @@ void VehicleController::keep_planted() {
     int grounded = 0;
     for (const auto& w : wheels_)
         grounded += w && w->is_grounded() ? 1 : 0;
+    // A landing is the stunts' business until the car has settled on its wheels.
+    planted_for_ = grounded == 4 ? planted_for_ + static_cast<float>(Time::kPhysicsStep) : 0.0f;
     if (grounded == 0) {
         damp_air_spin(chassis);
         return;
@@ -370,6 +407,10 @@ void VehicleController::keep_planted() {
     const float v = velocity.length();
     chassis.applyCentralForce(-up * (mass * kGravity * kDownforce * v * v));
     chassis.applyCentralForce(-velocity * (kDrag * v));
+    // Only in plain driving: a booster's ride, a ramp's lift or a handbrake slide is the game's.
+    const bool plain = s.own_body && s.own_body->use_gravity && !permanent_gas;
+    if (planted_for_ >= kYawSettledAfter && plain && !(handbrake_input > 0.0f) && steer_from_keys)
+        steady_yaw();
 
     // Anti-roll bars: the more compressed side of an axle lifts the body, the other pulls down.
     const btTransform& frame = chassis.getWorldTransform();

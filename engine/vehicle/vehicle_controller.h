@@ -45,6 +45,9 @@ public:
     float handbrake_input = 0;  // 0..1, rear wheels
     float gas_input = 0;        // -1..1: positive drives forward, negative brakes then reverses
     float steer_input = 0;      // -1 left .. 1 right
+    // The steer comes from keys or buttons held on or off (the wheels wind on with it), not from
+    // a stick, a tilt or the autopilot (the wheels go where it says).
+    bool steer_from_keys = false;
 
     float speed() const;          // km/h (with the permanent_gas rule below)
     float forward_speed() const;  // m/s along the car's nose, negative when reversing
@@ -89,6 +92,7 @@ private:
     void drop_vehicle();
     void apply_inputs(float seconds);
     void keep_planted();
+    void steady_yaw();
     void after_bullet_substep(float seconds);
     void apply_damage_look();
 
@@ -96,8 +100,11 @@ private:
     std::array<Ref<WheelCollider>, 4> wheels_;
     std::array<float, kDamageZones> damage_{};
     bool engine_on_ = false;
-    float start_timer_ = 0;    // seconds of starting left
-    float steer_degrees_ = 0;  // the front wheels' angle now, easing towards the input
+    float start_timer_ = 0;     // seconds of starting left
+    float steer_degrees_ = 0;   // the front wheels' angle now, easing towards the input
+    float planted_for_ = 0.0f;  // seconds on all four wheels
+    float wheelbase_ = 2.6f;    // metres from the rear axle to the steered one
+    float wheelbase() const;
     bool model_rest_known_ = false;
     glm::vec3 model_rest_position_{0.0f};
     glm::vec3 model_rest_scale_{1.0f};

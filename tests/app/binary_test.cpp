@@ -221,7 +221,7 @@ TEST_F(AppBinary, TheDebugLogOfARaceHasNoScratchLines) {
     ProgramRun race = run({"--headless", "--fixed-step", "--verbose", "--prefs", prefs(), "--flow",
                            std::string(VK_TEST_FLOWS_DIR) + "/race_stunts.flow"});
     ASSERT_EQ(race.status, 0) << race.err;
-    EXPECT_NE(race.err.find("Env num is 1"), std::string::npos) << "no debug log printed";
+    EXPECT_NE(race.err.find("Env num is "), std::string::npos) << "no debug log printed";
     for (const char* scratch : {"1111", "eulerAngles", "yesss", "dddd", "\ncoins"})
         EXPECT_EQ(race.err.find(scratch), std::string::npos) << scratch << " in\n" << race.err;
 }

@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 constexpr double kLeft = 0.01875, kRight = 0.01875 + 0.16875;
 constexpr double kTop = 1.0 - 0.325 - 0.3, kBottom = 1.0 - 0.325;
 
+// Yellow, not the orange of the traffic cones beside the first road (green about 145 when lit).
 bool marker_yellow(const uint8_t* p) {
-    return p[0] > 180 && p[1] > 140 && p[2] < 110;
+    return p[0] > 180 && p[1] > 180 && p[2] < 120;
 }
 
 TEST(WindowMinimap, TheMapInItsCornerShowsThePlayersMarkerInItsMiddle) {

@@ -1,5 +1,6 @@
 // The control canvas: choosing a mode (saved key, tick marks, which controls show), every way the
 // player steers in each mode, and handing the buttons to the car.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,44 @@ TEST_F(ControlCanvasTest, StickPushedLeftSteersLeft) {
     ui_input().pointer_up(1, centre + glm::vec2(-500, 0));
     frames(15);
     EXPECT_FLOAT_EQ(steer(), 0.0f);
+}
+
+// The car winds its wheels on for keys and fingers (all or nothing) and sets them straight from a
+// stick, the tilt or a scripted hold; with nothing held it keeps the last kind for the way back.
+TEST_F(ControlCanvasTest, TellsTheCarWhetherTheSteerIsAKey) {
+    SceneNode* car_node = engine.create_node("player_car");
+    build_car(*car_node, CarHandling{});
+    auto* car = car_node->get_script<VehicleController>();
+    canvas->target = car;
+    ui_input().pointer_down(1, {640, 600});  // shows the touch buttons
+    ui_input().pointer_up(1, {640, 600});
+    frame();
+    struct Case {
+        const char* source;
+        std::function<void()> hold, let_go;
+        bool keys;
+    };
+    const Case cases[] = {
+        {"right arrow", [] { input_service().key_down(Key::Right); },
+         [] { input_service().key_up(Key::Right); }, true},
+        {"pad stick", [] { input_service().set_axis(GamepadAxis::LeftX, -0.6f); },
+         [] { input_service().set_axis(GamepadAxis::LeftX, 0.0f); }, false},
+        {"d-pad", [] { input_service().set_button(GamepadButton::DpadLeft, true); },
+         [] { input_service().set_button(GamepadButton::DpadLeft, false); }, true},
+        {"autopilot", [&] { canvas->left->set_hold(0.4f); }, [&] { canvas->left->set_hold(0.0f); },
+         false},
+        {"finger", [&] { ui_input().pointer_down(2, centre_of("right")); },
+         [&] { ui_input().pointer_up(2, centre_of("right")); }, true},
+    };
+    for (const Case& c : cases) {
+        c.hold();
+        frames(3);
+        EXPECT_EQ(car->steer_from_keys, c.keys) << c.source;
+        EXPECT_NE(car->steer_input, 0.0f) << c.source;
+        c.let_go();
+        frames(3);
+        EXPECT_EQ(car->steer_from_keys, c.keys) << c.source << ", let go";
+    }
 }
 
 TEST_F(ControlCanvasTest, AppliesTheButtonsToTheCar) {
