@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/physics/physics_world.h"
@@ -22,16 +23,38 @@ float ease(float rate, float seconds) {
 
 // A little short of where the swept ball first touched, so rounding never leaves it touching.
 constexpr float kClearance = 0.05f;
+// A car that moved further than this in one frame, beyond what any car drives, was put there.
+constexpr float kJumpMetres = 5.0f;
+// The arm pulled in by more than this while the car flies: watch from where the eye is.
+constexpr float kWatchCut = 0.25f;
+// ... to less than this share of its length.
+constexpr float kWatchShare = 0.6f;
+// A watching eye this close to the arm steps back onto it even when it touches scenery.
+constexpr float kWatchSnap = 1.5f;
 
 }  // namespace
 
+float ChaseRig::field_of_view() const {
+    return glm::mix(kFieldOfView, kFieldOfViewAtPace, pace_);
+}
+
 void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float seconds,
-                      const PhysicsWorld* world, const SceneNode* car) {
+                      const PhysicsWorld* world, const SceneNode* car, bool airborne) {
     if (!finite(car_position)) return;
     if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
 
-    const bool fresh = !free_eye_ || glm::length(car_position - last_car_) > kSnapDistance;
+    const float moved = glm::length(car_position - last_car_);
+    const bool fresh =
+        !free_eye_ || moved > kSnapDistance || moved > kJumpMetres + 2.0f * kPaceSpeed * seconds;
     last_car_ = car_position;
+
+    // The look follows the car's speed, gently, so bumps and resets never pump the view.
+    if (fresh) {
+        pace_ = 0.0f;
+    } else if (seconds > 0.0f) {
+        const float speed = std::min(moved / seconds, kPaceSpeed);
+        pace_ += (speed / kPaceSpeed - pace_) * ease(kPaceRate, seconds);
+    }
 
     // Only a nose that points somewhat level tells where the car is going; a car on its nose or
     // tail mid-flip keeps the old heading.
@@ -46,8 +69,12 @@ void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float secon
         }
     }
 
-    const glm::vec3 wanted = car_position - heading_ * kDistance + glm::vec3(0.0f, kHeight, 0.0f);
-    free_eye_ = fresh ? wanted : *free_eye_ + (wanted - *free_eye_) * ease(kFollowRate, seconds);
+    // The arm rides with the car; only its height lags, so suspension bumps stay off the view.
+    eye_base_ = fresh ? car_position.y
+                      : eye_base_ + (car_position.y - eye_base_) * ease(kRiseRate, seconds);
+    const float distance = glm::mix(kDistance, kDistanceAtPace, pace_);
+    const float height = glm::mix(kHeight, kHeightAtPace, pace_);
+    free_eye_ = glm::vec3(car_position.x, eye_base_ + height, car_position.z) - heading_ * distance;
 
     // The arm from its root above the car to the free eye. Under a low bar the root drops to the
     // car's roof so the sweep starts in the clear.
@@ -64,16 +91,46 @@ void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float secon
     }
     // Cut in at once before scenery, grown back gently once it has passed.
     const float cut = full - allowed;
+    const bool pulled_in = !fresh && cut > cut_ + kWatchCut;
     if (fresh || cut >= cut_)
         cut_ = cut;
     else
         cut_ += (cut - cut_) * ease(kArmReturnRate, seconds);
     const float arm_length = std::max(0.0f, full - cut_);
-    eye_ = pivot + along * arm_length;
+    const glm::vec3 on_arm = pivot + along * arm_length;
     arm_share_ = full > 1e-4f ? std::clamp(arm_length / full, 0.0f, 1.0f) : 1.0f;
 
-    // Close in, the view looks at the car rather than past it, so the car stays in the picture.
-    target_ = car_position + glm::vec3(0.0f, 1.0f, 0.0f) + heading_ * (kLookAhead * arm_share_);
+    // Off the road's edge or under a ramp's lip the arm would pull the eye in beside the car:
+    // in the air, the eye stays where it was and watches until the arm is free again.
+    if (world && airborne && pulled_in && arm_share_ < kWatchShare && !fresh) watching_ = true;
+    if (watching_) {
+        const bool lost = fresh || !world || glm::length(eye_ - car_position) > kWatchRange ||
+                          world->solid_at(eye_, kArmRadius, car) != nullptr;
+        if (lost) {
+            watching_ = false;
+        } else {
+            // Back towards the arm as far as the scenery lets it, never through anything.
+            const glm::vec3 step = (on_arm - eye_) * ease(kWatchReturnRate, seconds);
+            const float length = glm::length(step);
+            const float share =
+                length > 1e-4f ? world->sphere_cast(eye_, eye_ + step, kArmRadius, car) : 1.0f;
+            if (share >= 1.0f) {
+                eye_ += step;
+                if (glm::length(on_arm - eye_) < 0.3f) watching_ = false;
+            } else if (!airborne || glm::length(on_arm - eye_) < kWatchSnap) {
+                watching_ = false;  // landed, or all but back: onto the arm
+            } else {
+                eye_ += step * (std::max(0.0f, share * length - kClearance) / length);
+            }
+        }
+    }
+    if (!watching_) eye_ = on_arm;
+
+    // Close in, the view looks at the car rather than past it, so the car stays in the picture;
+    // a watching eye looks at the car itself.
+    const float look =
+        watching_ ? 0.0f : glm::mix(kLookAhead, kLookAheadAtPace, pace_) * arm_share_;
+    target_ = car_position + glm::vec3(0.0f, 1.0f, 0.0f) + heading_ * look;
 }
 
 }  // namespace vk

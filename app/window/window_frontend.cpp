@@ -42,8 +42,8 @@ void set_window_icon(SDL_Window* window, const std::filesystem::path& data_dir) 
     stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
     if (!pixels) return;
     if (width <= 1024 && height <= 1024) {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32,
-                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
         if (icon) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);
@@ -134,7 +134,7 @@ void WindowFrontend::pace() {
 SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
     if (VehicleController* car = find_player_car(engine))
         follow_.update(car->node().position(), car->node().forward(), engine.time().unscaled_delta,
-                       &engine.active_scene().physics(), &car->node());
+                       &engine.active_scene().physics(), &car->node(), !car->any_wheel_grounded());
     else
         follow_.forget();
     return follow_camera_view(follow_, size, CameraShake::current(engine));

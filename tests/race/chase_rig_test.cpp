@@ -3,6 +3,7 @@
 // back once the way is clear; settling behind the car again after a fall and a revive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -155,6 +156,32 @@ TEST_F(ScenerySetting, ATunnelWithALowRoofKeepsTheEyeInsideIt) {
                                         << rig.eye().y << ", " << rig.eye().z << ")";
     }
     EXPECT_GT(rig.arm_share(), 0.9f);  // out the far end, the arm is long again
+}
+
+TEST_F(ScenerySetting, ACarRollingOffTheRoadsEdgeIsWatchedNotJoinedBesideIt) {
+    // A road 20 m up, 10 m wide; the car, nose turned 60 degrees to the right, rolls off its edge
+    // at 8 m/s and drops to the yard, with the view behind it still over the road.
+    solid("high_road", {0, 19.5f, 25}, {10, 1, 150});
+    car->set_euler_angles({0.0f, 60.0f, 0.0f});
+    const glm::vec3 nose = car->forward();
+    glm::vec3 at(0.0f, 20.8f, 0.0f), velocity = nose * 8.0f;
+    float nearest = 1e9f;
+    glm::vec3 last_eye(0.0f);
+    for (int frame = 0; frame < 10 * 60 && at.y > 2.0f; ++frame) {
+        const bool airborne = at.x > 5.5f;
+        if (airborne) velocity.y -= 9.81f * kFrame;
+        at += velocity * kFrame;
+        car->set_position(at);
+        engine.run_frame();
+        rig.update(car->position(), car->forward(), kFrame, &world(), car, airborne);
+        ASSERT_TRUE(eye_in_the_clear()) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_LT(glm::length(rig.eye() - last_eye), 1.0f) << "frame " << frame << ": a jump";
+        }
+        last_eye = rig.eye();
+        if (airborne) nearest = std::min(nearest, glm::length(rig.eye() - at));
+    }
+    EXPECT_GT(nearest, 5.0f);  // never pulled in beside the car
 }
 
 // The real race: off the road into the fall zone, tumbling on the way down, then revived at the
