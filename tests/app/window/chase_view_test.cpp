@@ -115,7 +115,9 @@ TEST(ChaseView, TheCarKeepsAReadableSizeAtEverySpeedAndInTheAir) {
         EXPECT_GE(least, kLeast) << c.name;
         if (c.kmh == 0.0f) rest_fov = rig.field_of_view();
         // Pace shows in a wider view, not a smaller car.
-        if (c.kmh >= top_kmh && c.climb == 0.0f) EXPECT_GT(rig.field_of_view(), rest_fov + 5.0f);
+        if (c.kmh >= top_kmh && c.climb == 0.0f) {
+            EXPECT_GT(rig.field_of_view(), rest_fov + 5.0f);
+        }
     }
 }
 
