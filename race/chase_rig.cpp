@@ -31,6 +31,8 @@ constexpr float kWatchCut = 0.25f;
 constexpr float kWatchShare = 0.6f;
 // A watching eye this close to the arm steps back onto it even when it touches scenery.
 constexpr float kWatchSnap = 1.5f;
+// The ball that checks a watching eye still sees the car: thin, a line of sight.
+constexpr float kSightRadius = 0.1f;
 
 }  // namespace
 
@@ -104,8 +106,10 @@ void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float secon
     // in the air, the eye stays where it was and watches until the arm is free again.
     if (world && airborne && pulled_in && arm_share_ < kWatchShare && !fresh) watching_ = true;
     if (watching_) {
+        // Watching is worth it only while the eye still sees the car past the scenery.
         const bool lost = fresh || !world || glm::length(eye_ - car_position) > kWatchRange ||
-                          world->solid_at(eye_, kArmRadius, car) != nullptr;
+                          world->solid_at(eye_, kArmRadius, car) != nullptr ||
+                          world->sphere_cast(eye_, car_position, kSightRadius, car) < 1.0f;
         if (lost) {
             watching_ = false;
         } else {
