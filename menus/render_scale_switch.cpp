@@ -26,7 +26,7 @@ void render_scale_switch::show_state() {
     const std::string value =
         fixed ? std::to_string(static_cast<int>(std::lround(*fixed * 100))) + " %"
               : localized_text("resolution_auto");
-    const std::string shown = localized_text("resolution") + " " + value;
+    const std::string shown = localized_text("resolution") + ": " + value;
     if (caption->text != shown) caption->text = shown;
 }
 

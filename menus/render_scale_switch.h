@@ -1,6 +1,6 @@
 // render_scale_switch: the settings' resolution switch. It shows the saved `render_scale` as
-// "RESOLUTION AUTO" or "RESOLUTION 75 %" and steps it through Auto, 100 %, 75 % and 50 % when pressed;
-// the window reads the key every frame, so the change shows at once.
+// "RESOLUTION: AUTO" or "RESOLUTION: 75 %" and steps it through Auto, 100 %, 75 % and 50 % when
+// pressed; the window reads the key every frame, so the change shows at once.
 #pragma once
 
 #include "engine/script.h"
