@@ -25,15 +25,6 @@ float ease(float rate, float seconds) {
 constexpr float kClearance = 0.05f;
 // A car that moved further than this in one frame, beyond what any car drives, was put there.
 constexpr float kJumpMetres = 5.0f;
-// The arm pulled in by more than this while the car flies: watch from where the eye is.
-constexpr float kWatchCut = 0.25f;
-// ... to less than this share of its length.
-constexpr float kWatchShare = 0.6f;
-// A watching eye this close to the arm steps back onto it even when it touches scenery.
-constexpr float kWatchSnap = 1.5f;
-// The ball that checks a watching eye still sees the car: thin, a line of sight.
-constexpr float kSightRadius = 0.1f;
-
 }  // namespace
 
 float ChaseRig::field_of_view() const {
@@ -41,7 +32,7 @@ float ChaseRig::field_of_view() const {
 }
 
 void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float seconds,
-                      const PhysicsWorld* world, const SceneNode* car, bool airborne) {
+                      const PhysicsWorld* world, const SceneNode* car) {
     if (!finite(car_position)) return;
     if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
 
@@ -93,47 +84,17 @@ void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float secon
     }
     // Cut in at once before scenery, grown back gently once it has passed.
     const float cut = full - allowed;
-    const bool pulled_in = !fresh && cut > cut_ + kWatchCut;
     if (fresh || cut >= cut_)
         cut_ = cut;
     else
         cut_ += (cut - cut_) * ease(kArmReturnRate, seconds);
     const float arm_length = std::max(0.0f, full - cut_);
-    const glm::vec3 on_arm = pivot + along * arm_length;
     arm_share_ = full > 1e-4f ? std::clamp(arm_length / full, 0.0f, 1.0f) : 1.0f;
 
-    // Off the road's edge or under a ramp's lip the arm would pull the eye in beside the car:
-    // in the air, the eye stays where it was and watches until the arm is free again.
-    if (world && airborne && pulled_in && arm_share_ < kWatchShare && !fresh) watching_ = true;
-    if (watching_) {
-        // Watching is worth it only while the eye still sees the car past the scenery.
-        const bool lost = fresh || !world || glm::length(eye_ - car_position) > kWatchRange ||
-                          world->solid_at(eye_, kArmRadius, car) != nullptr ||
-                          world->sphere_cast(eye_, car_position, kSightRadius, car) < 1.0f;
-        if (lost) {
-            watching_ = false;
-        } else {
-            // Back towards the arm as far as the scenery lets it, never through anything.
-            const glm::vec3 step = (on_arm - eye_) * ease(kWatchReturnRate, seconds);
-            const float length = glm::length(step);
-            const float share =
-                length > 1e-4f ? world->sphere_cast(eye_, eye_ + step, kArmRadius, car) : 1.0f;
-            if (share >= 1.0f) {
-                eye_ += step;
-                if (glm::length(on_arm - eye_) < 0.3f) watching_ = false;
-            } else if (!airborne || glm::length(on_arm - eye_) < kWatchSnap) {
-                watching_ = false;  // landed, or all but back: onto the arm
-            } else {
-                eye_ += step * (std::max(0.0f, share * length - kClearance) / length);
-            }
-        }
-    }
-    if (!watching_) eye_ = on_arm;
+    eye_ = pivot + along * arm_length;
 
-    // Close in, the view looks at the car rather than past it, so the car stays in the picture;
-    // a watching eye looks at the car itself.
-    const float look =
-        watching_ ? 0.0f : glm::mix(kLookAhead, kLookAheadAtPace, pace_) * arm_share_;
+    // Close in, the view looks at the car rather than past it, so the car stays in the picture.
+    const float look = glm::mix(kLookAhead, kLookAheadAtPace, pace_) * arm_share_;
     target_ = car_position + glm::vec3(0.0f, 1.0f, 0.0f) + heading_ * look;
 }
 

@@ -7,9 +7,9 @@
 // The arm rides with the car rather than chasing it, so the car keeps its size on screen at any
 // speed; only its height lags a little, which shows the car rise and drop over jumps. With speed
 // the arm shortens a touch while the field of view widens and the look runs further ahead: a
-// sense of pace without a smaller car. A car in the air whose arm runs into scenery (off the
-// road's edge, under a ramp's lip) leaves the eye where it is, watching, instead of pulling it in
-// beside the car.
+// sense of pace without a smaller car. An eye that never trails the car also keeps the arm clear
+// when the car drops off the road's edge or is put back at a checkpoint, where a trailing eye
+// would be cut in beside it.
 //
 // Moves are eased over real time, so the finish's slow motion still follows smoothly and a long
 // frame never overshoots. A plain class: the window steps it once a drawn frame, and a test can
@@ -43,16 +43,12 @@ public:
     static constexpr float kPivotHeight = 1.2f;    // the arm's root above the car's centre
     // The ball the arm sweeps: wide enough that the near plane's corners stay clear of a wall.
     static constexpr float kArmRadius = 0.5f;
-    static constexpr float kArmReturnRate = 2.5f;    // per second: how fast a freed arm grows back
-    static constexpr float kWatchRange = 35.0f;      // a watching eye lets the car get this far
-    static constexpr float kWatchReturnRate = 6.0f;  // per second: back onto the arm
+    static constexpr float kArmReturnRate = 2.5f;  // per second: how fast a freed arm grows back
 
-    // One frame: where the car is, where its nose points and whether it is off the ground. With
-    // a world, the eye is kept out of its solid colliders; `car` (its node and everything below
-    // it) is not scenery.
+    // One frame: where the car is and where its nose points. With a world, the arm is kept out of
+    // its solid colliders; `car` (its node and everything below it) is not scenery.
     void update(glm::vec3 car_position, glm::vec3 car_forward, float seconds,
-                const PhysicsWorld* world = nullptr, const SceneNode* car = nullptr,
-                bool airborne = false);
+                const PhysicsWorld* world = nullptr, const SceneNode* car = nullptr);
     void forget() { free_eye_.reset(); }  // the next update starts afresh behind the car
 
     glm::vec3 eye() const { return free_eye_ ? eye_ : glm::vec3(0.0f, 8.0f, -16.0f); }
@@ -63,8 +59,6 @@ public:
     float field_of_view() const;
     // 0 at rest to 1 at kPaceSpeed, eased.
     float pace() const { return pace_; }
-    // The eye is off the arm, watching the car from where it was.
-    bool watching() const { return watching_; }
 
 private:
     std::optional<glm::vec3> free_eye_;    // where the eye would be with nothing in the way
@@ -76,7 +70,6 @@ private:
     float pace_ = 0.0f;
     float cut_ = 0.0f;  // metres the arm is short of the free eye
     float arm_share_ = 1.0f;
-    bool watching_ = false;
 };
 
 }  // namespace vk

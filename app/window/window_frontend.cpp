@@ -137,7 +137,7 @@ void WindowFrontend::pace() {
 SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
     if (VehicleController* car = find_player_car(engine))
         follow_.update(car->node().position(), car->node().forward(), engine.time().unscaled_delta,
-                       &engine.active_scene().physics(), &car->node(), !car->any_wheel_grounded());
+                       &engine.active_scene().physics(), &car->node());
     else
         follow_.forget();
     return follow_camera_view(follow_, size, CameraShake::current(engine));

@@ -106,7 +106,7 @@ TEST(ChaseView, TheCarKeepsAReadableSizeAtEverySpeedAndInTheAir) {
             car.z += speed * kFrame;
             car.y += rise * kFrame;
             rise -= kGravity * kFrame;
-            rig.update(car, {0, 0, 1}, kFrame, nullptr, nullptr, true);
+            rig.update(car, {0, 0, 1}, kFrame);
             least =
                 std::min(least, width_on_screen(follow_camera_view(rig, frame), car, body, frame));
         }
