@@ -25,6 +25,7 @@ float ease(float rate, float seconds) {
 constexpr float kClearance = 0.05f;
 // A car that moved further than this in one frame, beyond what any car drives, was put there.
 constexpr float kJumpMetres = 5.0f;
+
 }  // namespace
 
 float ChaseRig::field_of_view() const {
@@ -89,9 +90,8 @@ void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float secon
     else
         cut_ += (cut - cut_) * ease(kArmReturnRate, seconds);
     const float arm_length = std::max(0.0f, full - cut_);
-    arm_share_ = full > 1e-4f ? std::clamp(arm_length / full, 0.0f, 1.0f) : 1.0f;
-
     eye_ = pivot + along * arm_length;
+    arm_share_ = full > 1e-4f ? std::clamp(arm_length / full, 0.0f, 1.0f) : 1.0f;
 
     // Close in, the view looks at the car rather than past it, so the car stays in the picture.
     const float look = glm::mix(kLookAhead, kLookAheadAtPace, pace_) * arm_share_;
