@@ -88,15 +88,16 @@ SceneNode* build_settings_panel(SceneNode* canvas, main_menu_1& menu) {
                            "windowed"_key, 28.0f)
                        ->node();
 
-    ui_button(card, "controls_button", anchor::centre, {-190, -150}, {400, 70}, "control_type"_key,
+    // A row of its own, low enough that the arrows still step along the switches above it.
+    ui_button(card, "controls_button", anchor::centre, {-160, -165}, {300, 64}, "control_type"_key,
               palette::button, &menu, "Open_Car_controls_Panel");
     // The 3D picture's resolution: Auto keeps it sharp while frames fit, or a fixed share.
-    Button* resolution = ui_button(card, "resolution_switch", anchor::centre, {230, -150},
-                                   {380, 70}, "", palette::quiet, nullptr, "");
+    Button* resolution = ui_button(card, "resolution_switch", anchor::centre, {160, -165},
+                                   {300, 64}, "", palette::quiet, nullptr, "");
     auto* stepper = resolution->node().add_script<render_scale_switch>();
     resolution->add_binding(stepper, "step");
     stepper->caption = ui_text(&resolution->node(), "resolution_caption", anchor::centre, {0, 0},
-                               {380, 70}, "", 28.0f);
+                               {300, 64}, "", 28.0f);
     Button* back = ui_button(card, "settings_back", anchor::bottom, {0, 30}, {260, 70}, "back"_key,
                              palette::quiet, &menu, "back_of_setting_pressed");
     panel_keys(panel, music, back);
