@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/physics/physics_world.h"
@@ -22,16 +23,32 @@ float ease(float rate, float seconds) {
 
 // A little short of where the swept ball first touched, so rounding never leaves it touching.
 constexpr float kClearance = 0.05f;
+// A car that moved further than this in one frame, beyond what any car drives, was put there.
+constexpr float kJumpMetres = 5.0f;
 
 }  // namespace
+
+float ChaseRig::field_of_view() const {
+    return glm::mix(kFieldOfView, kFieldOfViewAtPace, pace_);
+}
 
 void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float seconds,
                       const PhysicsWorld* world, const SceneNode* car) {
     if (!finite(car_position)) return;
     if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
 
-    const bool fresh = !free_eye_ || glm::length(car_position - last_car_) > kSnapDistance;
+    const float moved = glm::length(car_position - last_car_);
+    const bool fresh =
+        !free_eye_ || moved > kSnapDistance || moved > kJumpMetres + 2.0f * kPaceSpeed * seconds;
     last_car_ = car_position;
+
+    // The look follows the car's speed, gently, so bumps and resets never pump the view.
+    if (fresh) {
+        pace_ = 0.0f;
+    } else if (seconds > 0.0f) {
+        const float speed = std::min(moved / seconds, kPaceSpeed);
+        pace_ += (speed / kPaceSpeed - pace_) * ease(kPaceRate, seconds);
+    }
 
     // Only a nose that points somewhat level tells where the car is going; a car on its nose or
     // tail mid-flip keeps the old heading.
@@ -46,8 +63,12 @@ void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float secon
         }
     }
 
-    const glm::vec3 wanted = car_position - heading_ * kDistance + glm::vec3(0.0f, kHeight, 0.0f);
-    free_eye_ = fresh ? wanted : *free_eye_ + (wanted - *free_eye_) * ease(kFollowRate, seconds);
+    // The arm rides with the car; only its height lags, so suspension bumps stay off the view.
+    eye_base_ = fresh ? car_position.y
+                      : eye_base_ + (car_position.y - eye_base_) * ease(kRiseRate, seconds);
+    const float distance = glm::mix(kDistance, kDistanceAtPace, pace_);
+    const float height = glm::mix(kHeight, kHeightAtPace, pace_);
+    free_eye_ = glm::vec3(car_position.x, eye_base_ + height, car_position.z) - heading_ * distance;
 
     // The arm from its root above the car to the free eye. Under a low bar the root drops to the
     // car's roof so the sweep starts in the clear.
@@ -73,7 +94,8 @@ void ChaseRig::update(glm::vec3 car_position, glm::vec3 car_forward, float secon
     arm_share_ = full > 1e-4f ? std::clamp(arm_length / full, 0.0f, 1.0f) : 1.0f;
 
     // Close in, the view looks at the car rather than past it, so the car stays in the picture.
-    target_ = car_position + glm::vec3(0.0f, 1.0f, 0.0f) + heading_ * (kLookAhead * arm_share_);
+    const float look = glm::mix(kLookAhead, kLookAheadAtPace, pace_) * arm_share_;
+    target_ = car_position + glm::vec3(0.0f, 1.0f, 0.0f) + heading_ * look;
 }
 
 }  // namespace vk

@@ -8,6 +8,7 @@
 #include "menus/fullscreen_switch.h"
 #include "menus/main_menu_1.h"
 #include "menus/panel_animators.h"
+#include "menus/render_scale_switch.h"
 #include "menus/settings_controls.h"
 #include "scenes/menu_panel_kit.h"
 
@@ -87,8 +88,16 @@ SceneNode* build_settings_panel(SceneNode* canvas, main_menu_1& menu) {
                            "windowed"_key, 28.0f)
                        ->node();
 
-    ui_button(card, "controls_button", anchor::centre, {0, -150}, {420, 70}, "control_type"_key,
+    // A row of its own, low enough that the arrows still step along the switches above it.
+    ui_button(card, "controls_button", anchor::centre, {-160, -165}, {300, 64}, "control_type"_key,
               palette::button, &menu, "Open_Car_controls_Panel");
+    // The 3D picture's resolution: Auto keeps it sharp while frames fit, or a fixed share.
+    Button* resolution = ui_button(card, "resolution_switch", anchor::centre, {160, -165},
+                                   {300, 64}, "", palette::quiet, nullptr, "");
+    auto* stepper = resolution->node().add_script<render_scale_switch>();
+    resolution->add_binding(stepper, "step");
+    stepper->caption = ui_text(&resolution->node(), "resolution_caption", anchor::centre, {0, 0},
+                               {300, 64}, "", 28.0f);
     Button* back = ui_button(card, "settings_back", anchor::bottom, {0, 30}, {260, 70}, "back"_key,
                              palette::quiet, &menu, "back_of_setting_pressed");
     panel_keys(panel, music, back);

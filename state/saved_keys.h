@@ -97,7 +97,8 @@ std::string level_fail_count(int level);  // "level_no_3_fail_count"
 // Stat names the upgrade rows use with `weapon_stat`.
 inline constexpr std::string_view stat_clipsize = "clipsize";
 // The desktop game's own settings
-inline constexpr std::string_view render_scale = "render_scale";  // 3D pixels: 0 automatic, .5-1
+inline constexpr std::string_view render_scale =
+    "render_scale";  // 3D pixels: 0 auto, .5-1 (render_scale_setting.h)
 
 inline constexpr std::string_view stat_damage = "damage";
 inline constexpr std::string_view stat_zoom = "zoom";

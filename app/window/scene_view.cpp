@@ -51,7 +51,7 @@ SceneView follow_camera_view(const ChaseRig& camera, glm::ivec2 frame_size,
     up = glm::normalize(up + right * -turn.z);
     view.forward = forward;
     view.view = look_along(view.eye, view.forward, up);
-    view.projection = perspective_to_clip(glm::radians(60.0f),
+    view.projection = perspective_to_clip(glm::radians(camera.field_of_view()),
                                           float(frame_size.x) / float(frame_size.y), 0.3f, 1000.0f);
     view.default_sky = true;
     view.culling_mask = ~layer_bit(layers::Minimap);

@@ -110,11 +110,14 @@ bool WindowFrontend::run_frame(Engine& engine) {
     if (size.x > 0 && size.y > 0) Canvas::set_screen_size(glm::vec2(size));
     engine.run_frame();
     if (drawn_) frame_->present();
+    // The work of the frame, without the wait for the next one: with vsync the swap waits for
+    // the screen, so the frame's drawing is finished and timed before it.
+    const bool waits = window_->vsync();
+    if (waits && render_scale_.automatic()) glFinish();
+    const auto worked = std::chrono::steady_clock::now();
     window_->swap();
-    // The work of the frame, without the wait for the next one.
-    render_scale_.frame_took(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count());
+    const auto ended = waits ? worked : std::chrono::steady_clock::now();
+    render_scale_.frame_took(std::chrono::duration<double, std::milli>(ended - started).count());
     pace();
     return true;
 }

@@ -3,6 +3,7 @@
 // back once the way is clear; settling behind the car again after a fall and a revive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,11 +59,22 @@ TEST(ChaseRig, SwingsBehindATurnOverTimeAndKeepsItsHeadingInAFlip) {
 }
 
 TEST(ChaseRig, ACarPutFarAwaySnapsTheViewAndBadNumbersAreIgnored) {
+    // A revive at a checkpoint far on, and a reset to one just behind, nose the other way: either
+    // way the view is behind the car at once, not trailing in from where it was.
+    for (const float back : {300.0f, -20.0f}) {
+        ChaseRig put;
+        put.update({0, 0, 0}, {0, 0, 1}, kFrame);
+        const glm::vec3 at(0.0f, 0.0f, back);
+        const glm::vec3 nose(0.0f, 0.0f, back > 0 ? 1.0f : -1.0f);
+        put.update(at, nose, kFrame);
+        EXPECT_NEAR(glm::length(put.eye() - (at - nose * ChaseRig::kDistance)), ChaseRig::kHeight,
+                    1e-3f)
+            << back;
+    }
     ChaseRig camera;
     camera.update({0, 0, 0}, {0, 0, 1}, kFrame);
-    const glm::vec3 revived(0.0f, 0.0f, 300.0f);  // a revive at a checkpoint far on
+    const glm::vec3 revived(0.0f, 0.0f, 300.0f);
     camera.update(revived, {0, 0, 1}, kFrame);
-    EXPECT_NEAR(camera.eye().z, revived.z - ChaseRig::kDistance, 1e-3f);
 
     const glm::vec3 eye = camera.eye();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -155,6 +167,32 @@ TEST_F(ScenerySetting, ATunnelWithALowRoofKeepsTheEyeInsideIt) {
                                         << rig.eye().y << ", " << rig.eye().z << ")";
     }
     EXPECT_GT(rig.arm_share(), 0.9f);  // out the far end, the arm is long again
+}
+
+TEST_F(ScenerySetting, ACarRollingOffTheRoadsEdgeIsFollowedNotJoinedBesideIt) {
+    // A road 20 m up, 10 m wide; the car, nose turned 60 degrees to the right, rolls off its edge
+    // at 8 m/s and drops to the yard, with the view behind it still over the road.
+    solid("high_road", {0, 19.5f, 25}, {10, 1, 150});
+    car->set_euler_angles({0.0f, 60.0f, 0.0f});
+    const glm::vec3 nose = car->forward();
+    glm::vec3 at(0.0f, 20.8f, 0.0f), velocity = nose * 8.0f;
+    float nearest = 1e9f;
+    glm::vec3 last_eye(0.0f);
+    for (int frame = 0; frame < 10 * 60 && at.y > 2.0f; ++frame) {
+        const bool off_the_road = at.x > 5.5f;
+        if (off_the_road) velocity.y -= 9.81f * kFrame;
+        at += velocity * kFrame;
+        car->set_position(at);
+        engine.run_frame();
+        rig.update(car->position(), car->forward(), kFrame, &world(), car);
+        ASSERT_TRUE(eye_in_the_clear()) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_LT(glm::length(rig.eye() - last_eye), 1.0f) << "frame " << frame << ": a jump";
+        }
+        last_eye = rig.eye();
+        if (off_the_road) nearest = std::min(nearest, glm::length(rig.eye() - at));
+    }
+    EXPECT_GT(nearest, 5.0f);  // never pulled in beside the car
 }
 
 // The real race: off the road into the fall zone, tumbling on the way down, then revived at the
