@@ -54,6 +54,18 @@ struct Action {
     bool paid_at_next_start = false;  // a state between is owed, and the next start pays it
 };
 
+// This environment with the kill library loaded, watching the progress file at `watched`.
+std::vector<std::string> with_kill_library(const fs::path& watched) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry)
+        env.emplace_back(*entry);
+    env.push_back("LD_PRELOAD=" + std::string(VK_KILL_AT_WRITE_LIB));
+    // The sanitizers' runtime wants to come first; the kill library only wraps a few calls.
+    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    env.push_back("VK_KILL_PATH=" + watched.string());
+    return env;
+}
+
 void PrintTo(const Action& action, std::ostream* out) {
     *out << action.name;
 }
@@ -80,13 +92,7 @@ protected:
 
     // The program on the work file, with the kill library loaded and told what to do.
     ProgramRun run(const std::vector<std::string>& args, std::optional<long> kill_at) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry; ++entry)
-            env.emplace_back(*entry);
-        env.push_back("LD_PRELOAD=" + std::string(VK_KILL_AT_WRITE_LIB));
-        // The sanitizers' runtime wants to come first; the kill library only wraps three calls.
-        env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-        env.push_back("VK_KILL_PATH=" + work_.string());
+        std::vector<std::string> env = with_kill_library(work_);
         env.push_back("VK_WRITE_COUNT_FILE=" + (folder_ / "writes").string());
         if (kill_at) env.push_back("VK_KILL_AT_WRITE=" + std::to_string(*kill_at));
         std::vector<std::string> all{"--headless", "--fixed-step", "--prefs", work_.string()};
@@ -251,12 +257,7 @@ TEST(ProgressFileLock, ALockOnAFileMovedAsideDoesNotCoverTheNewFileUnderTheName)
     const fs::path path = folder / "progress.db";
     open_pref_store(path).store->set_int("total_coins", 40);
 
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-        env.emplace_back(*entry);
-    env.push_back("LD_PRELOAD=" + std::string(VK_KILL_AT_WRITE_LIB));
-    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-    env.push_back("VK_KILL_PATH=" + path.string());
+    std::vector<std::string> env = with_kill_library(path);
     env.push_back("VK_FLOCK_DELAY_MS=1500");
     env.push_back("VK_FLOCK_WAITING_FILE=" + (folder / "waiting").string());
     ProgramRun late;

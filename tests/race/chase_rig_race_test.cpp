@@ -15,6 +15,7 @@
 #include "race/chase_rig.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
+#include "tests/race/level_sweep.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -26,28 +27,10 @@ constexpr float kEyeClearance = 0.3f;
 // Inside the chase view's vertical half-angle (30 degrees), with a margin.
 constexpr float kInViewDegrees = 27.0f;
 
-const Content& data_content() {
-    static const Content content = load_content(VK_SOURCE_DATA_DIR);
-    return content;
-}
-
-struct LevelChoice {
-    int mode;
-    int level;
-};
-
-std::vector<LevelChoice> every_level() {
-    std::vector<LevelChoice> all;
-    for (int mode = 1; mode <= 3; ++mode)
-        for (const auto& [number, level] : data_content().levels[mode])
-            all.push_back({mode, number});
-    return all;
-}
-
-std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {
-    static const char* const kModes[] = {"", "normal", "ramp", "pro"};
-    return std::string(kModes[info.param.mode]) + "_" + std::to_string(info.param.level);
-}
+using testing::data_content;
+using testing::every_level;
+using testing::level_name;
+using testing::LevelChoice;
 
 struct ChaseThroughLevels : RaceFixture, ::testing::WithParamInterface<LevelChoice> {
     ChaseThroughLevels() { content = race_content_from(data_content()); }
@@ -56,13 +39,7 @@ struct ChaseThroughLevels : RaceFixture, ::testing::WithParamInterface<LevelChoi
 TEST_P(ChaseThroughLevels, TheEyeStaysOutOfEveryColliderAndTheCarInView) {
     const auto [mode, level] = GetParam();
     load_race(level, mode);
-    Button* start = find_bound_button(engine, "game_starter", "start_the_game", {});
-    ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(click_through_ui(engine, *start, nullptr));
-    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
-        frames(1);
-    ASSERT_TRUE(game_starter::is_Race_Begin);
-    ASSERT_NE(start_autopilot(engine), nullptr);
+    ASSERT_TRUE(testing::start_with_autopilot(engine));
 
     ChaseRig rig;
     const PhysicsWorld& world = engine.active_scene().physics();

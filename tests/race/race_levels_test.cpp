@@ -11,28 +11,16 @@
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "state/saved_keys.h"
+#include "tests/race/level_sweep.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
 namespace {
 
-const Content& data_content() {
-    static const Content content = load_content(VK_SOURCE_DATA_DIR);
-    return content;
-}
-
-struct LevelChoice {
-    int mode;
-    int level;
-};
-
-std::vector<LevelChoice> every_level() {
-    std::vector<LevelChoice> all;
-    for (int mode = 1; mode <= 3; ++mode)
-        for (const auto& [number, level] : data_content().levels[mode])
-            all.push_back({mode, number});
-    return all;
-}
+using testing::data_content;
+using testing::every_level;
+using testing::level_name;
+using testing::LevelChoice;
 
 struct RaceLevels : RaceFixture, ::testing::WithParamInterface<LevelChoice> {
     RaceLevels() { content = race_content_from(data_content()); }
@@ -45,14 +33,7 @@ TEST_P(RaceLevels, AutopilotWinsFromTheStartButtonAndOpensTheNextLevel) {
                                              : keys::levels_promode_unlocked;
     prefs.set_int(key, level);
     load_race(level, mode);
-    Button* start = find_bound_button(engine, "game_starter", "start_the_game", {});
-    ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(click_through_ui(engine, *start, nullptr));
-    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
-        frames(1);
-    ASSERT_TRUE(game_starter::is_Race_Begin);
-
-    ASSERT_NE(start_autopilot(engine), nullptr);
+    ASSERT_TRUE(testing::start_with_autopilot(engine));
     for (int guard = 0; guard < 60 * 120 && !gui()->is_game_ended; ++guard)
         frames(1);
     ASSERT_TRUE(gui()->is_game_ended);
@@ -142,11 +123,6 @@ TEST_F(RaceFixture, ShuttlesCircleTheirYardAndFallToTheGun) {
     wait_game(20.0);
     EXPECT_LT(engine.find_all_with_tag("AI_Car").size(), cars.size());
     EXPECT_NE(engine.find_by_name("ai_car_wreck"), nullptr);
-}
-
-std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {
-    static const char* const kLists[] = {"", "normal", "ramp", "pro"};
-    return std::string(kLists[info.param.mode]) + "_" + std::to_string(info.param.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, RaceLevels, ::testing::ValuesIn(every_level()), level_name);

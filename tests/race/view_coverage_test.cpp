@@ -18,6 +18,7 @@
 #include "scenes/content/content_data.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
+#include "tests/race/level_sweep.h"
 #include "tests/race/race_fixture.h"
 #include "tests/race/view_coverage.h"
 
@@ -31,10 +32,10 @@ const glm::ivec2 kRays{24, 14};
 constexpr float kMostOfTheView = 0.5f;
 constexpr float kHillClearance = 60.0f;  // metres between the eye and a hill's side
 
-const Content& data_content() {
-    static const Content content = load_content(VK_SOURCE_DATA_DIR);
-    return content;
-}
+using testing::data_content;
+using testing::every_level;
+using testing::level_name;
+using testing::LevelChoice;
 
 // The chase view of a car at `car` heading +Z, settled.
 SceneView settled_view(glm::vec3 car) {
@@ -77,24 +78,6 @@ TEST(ViewCoverage, ASlabAcrossTheRoadFillsTheViewAnArchOverItDoesNot) {
     EXPECT_EQ(coverage.largest(engine, settled_view({0, 0.6f, 300}), kRays).share, 0.0f);
 }
 
-struct LevelChoice {
-    int mode;
-    int level;
-};
-
-std::vector<LevelChoice> every_level() {
-    std::vector<LevelChoice> all;
-    for (int mode = 1; mode <= 3; ++mode)
-        for (const auto& [number, level] : data_content().levels[mode])
-            all.push_back({mode, number});
-    return all;
-}
-
-std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {
-    static const char* const kModes[] = {"", "normal", "ramp", "pro"};
-    return std::string(kModes[info.param.mode]) + "_" + std::to_string(info.param.level);
-}
-
 struct ViewThroughLevels : RaceFixture, ::testing::WithParamInterface<LevelChoice> {
     ViewThroughLevels() { content = race_content_from(data_content()); }
 };
@@ -102,13 +85,7 @@ struct ViewThroughLevels : RaceFixture, ::testing::WithParamInterface<LevelChoic
 TEST_P(ViewThroughLevels, NoFrameIsMostlyOneObject) {
     const auto [mode, level] = GetParam();
     load_race(level, mode);
-    Button* start = find_bound_button(engine, "game_starter", "start_the_game", {});
-    ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(click_through_ui(engine, *start, nullptr));
-    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
-        frames(1);
-    ASSERT_TRUE(game_starter::is_Race_Begin);
-    ASSERT_NE(start_autopilot(engine), nullptr);
+    ASSERT_TRUE(testing::start_with_autopilot(engine));
 
     ViewCoverage coverage(VK_SOURCE_DATA_DIR);
     ChaseRig rig;
