@@ -91,7 +91,11 @@ std::string describe(const DriveResult& r) {
 
 DriveResult drive_level(const std::shared_ptr<const RaceContent>& content, int mode, int level,
                         int car, double limit) {
-    DriveResult result{.mode = mode, .level = level, .car = car, .limit = limit};
+    DriveResult result;
+    result.mode = mode;
+    result.level = level;
+    result.car = car;
+    result.limit = limit;
     reset_run_state();
     PhysicsLayers::reset();
     MemoryPrefStore prefs;

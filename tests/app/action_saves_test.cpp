@@ -20,6 +20,9 @@
 
 extern char** environ;
 
+// The actions' table names only the fields each action needs; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace vk {
 namespace {
 

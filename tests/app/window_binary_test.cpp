@@ -376,7 +376,9 @@ TEST_P(EnvironmentPictures, TheRaceIsPicturedFromCountdownToCompletePanel) {
         EXPECT_NEAR(picture.width, 640, 32) << name;
         EXPECT_NEAR(picture.height, 360, 32) << name;
         EXPECT_GT(distinct_colours(picture), 500u) << name;
-        if (!before.rgb.empty()) EXPECT_GT(changed_share(before, picture), 0.05) << name;
+        if (!before.rgb.empty()) {
+            EXPECT_GT(changed_share(before, picture), 0.05) << name;
+        }
         before = std::move(picture);
     }
 }

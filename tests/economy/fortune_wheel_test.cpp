@@ -305,7 +305,9 @@ TEST_F(FortuneWheelTest, TheSpinClicksFadeWithTheWheelAndFollowTheSoundSetting) 
         EXPECT_TRUE(clicks.is_playing()) << name;
         EXPECT_EQ(clicks.mute(), saved == 0.0f) << name;
         EXPECT_EQ(keeper.enabled(), saved == 0.0f) << name;
-        if (saved > 0.0f) EXPECT_LT(clicks.volume(), 1.0f) << name;  // fading
+        if (saved > 0.0f) {
+            EXPECT_LT(clicks.volume(), 1.0f) << name;  // fading
+        }
         seconds(3.5);
         EXPECT_FALSE(clicks.is_playing()) << name;
         EXPECT_TRUE(keeper.enabled()) << name;

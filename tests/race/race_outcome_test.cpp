@@ -121,7 +121,9 @@ TEST_F(RaceOutcomeTest, AWinKeepsItsStarsAndBestTimeAndThePanelShowsThem) {
         EXPECT_LT(best, 100.0);
         EXPECT_EQ(gui()->best_time_text->text, lap_time_text(best));
         EXPECT_EQ(shown("new_best_badge"), best < before);
-        if (best < before) EXPECT_EQ(gui()->timeTaken->text, lap_time_text(best));
+        if (best < before) {
+            EXPECT_EQ(gui()->timeTaken->text, lap_time_text(best));
+        }
     }
     EXPECT_EQ(saved_stars(prefs, 1, 1), 0) << "only the list played";
 }

@@ -122,7 +122,10 @@ TEST_F(ContentBuilders, PropModelsReplaceTheShapeButNotTheCollider) {
         Model model;
         model.name = "traffic_cone";
         model.meshes.push_back({});
-        model.parts.push_back({.name = "traffic_cone", .mesh = 0});
+        ModelPart part;
+        part.name = "traffic_cone";
+        part.mesh = 0;
+        model.parts.push_back(part);
         model.roots.push_back(0);
         return model;
     }());

@@ -93,8 +93,9 @@ void collect(const SceneNode& node, const SceneNode& panel, float height, const 
         const glm::vec2 size = laid.layout.size();
         if (laid.layout.pixels > kSmallestLaidOutPixels) {
             EXPECT_LE(size.x, laid.rect.size().x + kSlack) << what << ": wider than its box";
-            if (laid.layout.lines.size() > 1)
+            if (laid.layout.lines.size() > 1) {
                 EXPECT_LE(size.y, laid.rect.size().y + kSlack) << what << ": taller than its box";
+            }
         }
         UiRect block = laid.placed.block;
         if (const std::optional<UiRect> clip = clip_of(node, height)) {

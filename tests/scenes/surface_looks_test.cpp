@@ -78,9 +78,10 @@ TEST(SurfaceLooks, NoLevelDrawsAZoneVolume) {
             std::vector<Collider*> colliders;
             root->get_scripts_in_children<Collider>(colliders, true);
             for (Collider* collider : colliders)
-                if (collider->is_trigger)
+                if (collider->is_trigger) {
                     EXPECT_EQ(collider->node().get_script<MeshRenderer>(), nullptr)
                         << level.file << ": " << collider->node().name() << " is drawn";
+                }
             std::vector<MeshRenderer*> renderers;
             root->get_scripts_in_children<MeshRenderer>(renderers, true);
             for (MeshRenderer* renderer : renderers) {
@@ -99,8 +100,9 @@ TEST(SurfaceLooks, NoLevelDrawsAZoneVolume) {
                               "ground_" + std::to_string(level.env_num))
                         << level.file;
                 }
-                if (name == "kerb" || name == "pad" || name == "ground_below")
+                if (name == "kerb" || name == "pad" || name == "ground_below") {
                     EXPECT_EQ(renderer->node().get_script<Collider>(), nullptr);
+                }
             }
         }
     PhysicsLayers::reset();

@@ -51,7 +51,7 @@ TEST(LevelRecords, StarsOnlyRiseAndMendTheStringTheyAreWrittenInto) {
     EXPECT_EQ(stars.size(), 61u);
     EXPECT_EQ(stars.substr(0, 4), "0190");
 
-    for (const auto [mode, level] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 31}}) {
+    for (const auto& [mode, level] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 31}}) {
         raise_saved_stars(prefs, mode, level, 3);
         EXPECT_EQ(saved_stars(prefs, mode, level), 0) << mode << "/" << level;
     }
@@ -72,8 +72,8 @@ TEST(LevelRecords, TheBestTimeIsKeptUntilBeatenAndNonsenseIsNone) {
     EXPECT_FALSE(record_time(prefs, 2, 3, std::numeric_limits<double>::infinity()));
 
     const std::string key = best_time_key(1, 1);
-    for (const PrefValue stored : {PrefValue{-3.0f}, PrefValue{0.0f}, PrefValue{std::nanf("")},
-                                   PrefValue{1e30f}, PrefValue{std::string("fast")}}) {
+    for (const PrefValue& stored : {PrefValue{-3.0f}, PrefValue{0.0f}, PrefValue{std::nanf("")},
+                                    PrefValue{1e30f}, PrefValue{std::string("fast")}}) {
         prefs.write(key, stored);
         EXPECT_FALSE(saved_best_time(prefs, 1, 1));
         EXPECT_TRUE(record_time(prefs, 1, 1, 60.0)) << "nonsense is beaten by any real time";

@@ -24,7 +24,9 @@ std::vector<const MeshRenderer*> static_renderers(SceneNode& root) {
     for (MeshRenderer* renderer : all) {
         if (!renderer->static_geometry) continue;
         // The ground far below is a two-sided plane: drawn on its own.
-        if (!mergeable(*renderer)) EXPECT_EQ(renderer->shape, MeshShape::Plane);
+        if (!mergeable(*renderer)) {
+            EXPECT_EQ(renderer->shape, MeshShape::Plane);
+        }
         if (mergeable(*renderer)) statics.push_back(renderer);
     }
     return statics;

@@ -77,7 +77,9 @@ TEST(TextLayout, BreaksBetweenWordsAndShrinksWhatDoesNotFit) {
         EXPECT_GE(layout.pixels, c.pixels_at_least);
         if (c.box.x > 0 && layout.pixels > kSmallestLaidOutPixels) {
             EXPECT_LE(layout.size().x, c.box.x);
-            if (layout.lines.size() > 1) EXPECT_LE(layout.size().y, c.box.y);
+            if (layout.lines.size() > 1) {
+                EXPECT_LE(layout.size().y, c.box.y);
+            }
         }
     }
 }
