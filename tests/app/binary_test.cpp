@@ -489,6 +489,16 @@ TEST_F(AppBinary, TheContentDriveListsALevelNotWonInTime) {
     EXPECT_NE(slow.out.find("drive: 8 races, 8 not won\n"), std::string::npos) << slow.out;
 }
 
+// The whole matrix: every level of the game's own lists raced with every car. A jump that
+// throws one car onto its roof, a landing that spins it off the road or a rail it comes to rest
+// on shows here as that one race, with where the car was left.
+TEST_F(AppBinary, EveryLevelIsWonWithEveryCar) {
+    const ProgramRun drive = run({"--check-content", "--drive"});
+    EXPECT_EQ(drive.status, 0) << drive.out << drive.err;
+    EXPECT_NE(drive.out.find(" races, 0 not won\n"), std::string::npos) << drive.out;
+    EXPECT_EQ(drive.out.find(" car "), std::string::npos) << drive.out;
+}
+
 // --frames cuts a race short: it stops there, undecided, and says so.
 TEST_F(AppBinary, RaceStopsAfterTheFramesAsked) {
     const ProgramRun race =
