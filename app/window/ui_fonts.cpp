@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "app/window/gl.h"
+#include "engine/ui/text_layout.h"
 
 namespace vk {
 
@@ -24,19 +25,6 @@ const ImWchar kGlyphRanges[] = {
 };
 // The title face: Latin only, so big glyphs cost little atlas.
 const ImWchar kTitleRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0};
-
-// Next code point of UTF-8 text; a broken byte counts as one unknown letter.
-uint32_t next_code_point(std::string_view text, size_t& at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-    if (at + length > text.size()) length = 1;
-    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i)
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    at += length;
-    return length == 1 && lead >= 0x80 ? 0xFFFD : code;
-}
 
 }  // namespace
 

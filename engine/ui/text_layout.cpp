@@ -10,9 +10,6 @@
 
 namespace vk {
 
-namespace {
-
-// Next code point of UTF-8 text; a broken byte counts as one unknown letter.
 uint32_t next_code_point(std::string_view text, size_t& at) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
@@ -24,6 +21,8 @@ uint32_t next_code_point(std::string_view text, size_t& at) {
     at += length;
     return length == 1 && lead >= 0x80 ? 0xFFFD : code;
 }
+
+namespace {
 
 struct Word {
     size_t begin;

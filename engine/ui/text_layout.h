@@ -17,6 +17,10 @@
 
 namespace vk {
 
+// The code point at `at` in UTF-8 text, and `at` moved past it; a broken byte counts as one
+// unknown letter (U+FFFD).
+uint32_t next_code_point(std::string_view text, size_t& at);
+
 // How wide letters are: a font's advance of each code point at a font size of one pixel.
 class GlyphWidths {
 public:
