@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/demo_run.h"
-#include "app/flow_car_commands.h"
+#include "app/flow/car_commands.h"
 #include "app/race_run.h"
 #include "app/run_state.h"
 #include "engine/engine.h"

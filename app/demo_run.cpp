@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/flow_car_commands.h"
-#include "app/flow_values.h"
+#include "app/flow/car_commands.h"
+#include "app/flow/values.h"
 #include "app/frontend.h"
 #include "app/race_run.h"
 #include "engine/engine.h"

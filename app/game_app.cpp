@@ -7,7 +7,7 @@
 #include "app/check_content.h"
 #include "app/content_drive.h"
 #include "app/demo_run.h"
-#include "app/flow_runner.h"
+#include "app/flow/runner.h"
 #include "app/headless_frontend.h"
 #include "app/paths.h"
 #include "app/race_run.h"

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/benchmark_run.h"
-#include "app/flow_commands.h"
+#include "app/flow/commands.h"
 #include "app/paths.h"
 
 namespace vk {

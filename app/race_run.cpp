@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/demo_run.h"
-#include "app/flow_car_commands.h"
+#include "app/flow/car_commands.h"
 #include "app/frontend.h"
 #include "app/options.h"
 #include "engine/engine.h"

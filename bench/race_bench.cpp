@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/demo_run.h"
-#include "app/flow_car_commands.h"
+#include "app/flow/car_commands.h"
 #include "bench/raw_level_world.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_layers.h"

@@ -8,10 +8,10 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/language_changer_manager.h"
 #include "race/game_manager.h"
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
+#include "state/language_changer_manager.h"
 #include "state/saved_keys.h"
 
 namespace vk {

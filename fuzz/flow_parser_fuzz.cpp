@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/flow.h"
-#include "app/flow_commands.h"
+#include "app/flow/commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const vk::FlowCommandTable commands = vk::FlowCommandTable::standard();

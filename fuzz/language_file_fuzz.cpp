@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/utf8.h"
-#include "menus/language_table.h"
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
+#include "state/language_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
-#include "menus/language_changer_manager.h"
+#include "state/language_changer_manager.h"
 #include "state/render_scale_setting.h"
 #include "state/saved_keys.h"
 

@@ -1,6 +1,6 @@
 #include "menus/scene_decorations.h"
 
-#include "menus/language_changer_manager.h"
+#include "state/language_changer_manager.h"
 
 #include <algorithm>
 #include <cctype>

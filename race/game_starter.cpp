@@ -13,11 +13,11 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "monetisation/get_data_from_server.h"
 #include "race/car_status.h"
-#include "race/car_upgrades.h"
 #include "race/game_manager.h"
 #include "race/level_scripts.h"
 #include "race/saved_volumes.h"
 #include "race_ui/in_game_gui.h"
+#include "state/car_upgrades.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 

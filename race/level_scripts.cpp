@@ -5,8 +5,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "race/game_manager.h"
+#include "race/object_spawner.h"
 #include "state/saved_keys.h"
-#include "tools/object_spawner.h"
 
 namespace vk {
 

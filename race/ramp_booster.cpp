@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "economy/enemy_bullet_mover.h"
 #include "engine/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/control_button.h"
@@ -10,6 +9,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "race/air_stunt.h"
 #include "race/car_status.h"
+#include "race/enemy_bullet_mover.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "menus/language_changer_manager.h"
+#include "state/language_changer_manager.h"
 
 namespace vk {
 

@@ -3,8 +3,8 @@
 #include "engine/scene_node.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
-#include "menus/langauge_changer_ui_text.h"
-#include "menus/language_changer_manager.h"
+#include "race_ui/langauge_changer_ui_text.h"
+#include "state/language_changer_manager.h"
 
 namespace vk {
 

@@ -14,8 +14,8 @@
 #include "engine/vehicle/wheel_collider.h"
 #include "race/car_to_on_cutscene.h"
 #include "race/cutscene_manager.h"
+#include "race/cutscene_playback.h"
 #include "scenes/content/content_builders.h"
-#include "scenes/cutscene_playback.h"
 
 namespace vk {
 

@@ -4,8 +4,8 @@
 
 #include "engine/physics/physics_layers.h"
 #include "engine/scene_node.h"
+#include "race/object_spawner.h"
 #include "scenes/content/model_nodes.h"
-#include "tools/object_spawner.h"
 
 namespace vk {
 

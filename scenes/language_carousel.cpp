@@ -5,12 +5,12 @@
 #include "engine/engine.h"
 #include "engine/services/text_shaper.h"
 #include "engine/ui/set_language.h"
-#include "menus/langauge_changer_ui_text.h"
-#include "menus/language_changer_manager.h"
 #include "menus/language_selection.h"
 #include "menus/set_lang_sprite.h"
+#include "race_ui/langauge_changer_ui_text.h"
 #include "scenes/language_manager.h"
 #include "scenes/ui_build.h"
+#include "state/language_changer_manager.h"
 
 namespace vk {
 

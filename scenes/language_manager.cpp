@@ -1,7 +1,7 @@
 #include "scenes/language_manager.h"
 
 #include "engine/scene.h"
-#include "menus/language_changer_manager.h"
+#include "state/language_changer_manager.h"
 
 namespace vk {
 

@@ -13,8 +13,8 @@
 #include "engine/render/material.h"
 #include "engine/template.h"
 #include "engine/vehicle/car_handling.h"
-#include "race/car_upgrades.h"
 #include "race/level_scripts.h"
+#include "state/car_upgrades.h"
 
 namespace vk {
 

@@ -1,15 +1,15 @@
 #include <string>
 
-#include "economy/check_ai.h"
-#include "economy/enemy_bullet_mover.h"
-#include "economy/enemy_weapon_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_node.h"
 #include "race/air_stunt.h"
 #include "race/car_status.h"
+#include "race/check_ai.h"
 #include "race/checkpoints.h"
+#include "race/enemy_bullet_mover.h"
+#include "race/enemy_weapon_controller.h"
 #include "race/medic_kit.h"
 #include "race/ramp_sensors.h"
 #include "scenes/effect_nodes.h"

@@ -4,7 +4,7 @@
 
 #include "engine/scene_node.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/langauge_changer_ui_text.h"
+#include "race_ui/langauge_changer_ui_text.h"
 
 namespace vk {
 

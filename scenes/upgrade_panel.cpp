@@ -7,9 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/text.h"
-#include "race/car_upgrades.h"
 #include "scenes/menu_panel_kit.h"
 #include "scenes/race_content.h"
+#include "state/car_upgrades.h"
 #include "state/saved_keys.h"
 
 namespace vk {

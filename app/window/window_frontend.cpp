@@ -6,7 +6,7 @@
 
 #include <stb_image.h>
 
-#include "app/flow_car_commands.h"
+#include "app/flow/car_commands.h"
 #include "app/headless_frontend.h"
 #include "app/window/png_file.h"
 #include "app/window/scene_renderer.h"
@@ -42,8 +42,8 @@ void set_window_icon(SDL_Window* window, const std::filesystem::path& data_dir) 
     stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
     if (!pixels) return;
     if (width <= 1024 && height <= 1024) {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32,
-                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
         if (icon) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);

@@ -15,10 +15,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/vehicle/car_handling.h"
-#include "race/car_upgrades.h"
 #include "scenes/content/content_problem.h"
 #include "scenes/content/model_source.h"
 #include "scenes/content/road_section.h"
+#include "state/car_upgrades.h"
 
 namespace vk {
 

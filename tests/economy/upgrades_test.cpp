@@ -5,7 +5,7 @@
 #include "economy/weapons_upgrade.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/language_changer_manager.h"
+#include "state/language_changer_manager.h"
 #include "tests/economy/garage_fixture.h"
 
 namespace vk::testing {

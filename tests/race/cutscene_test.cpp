@@ -10,13 +10,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
+#include "race/beam.h"
 #include "race/car_status.h"
 #include "race/car_to_on_cutscene.h"
 #include "race/cutscene_manager.h"
 #include "scenes/cutscene_builder.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
-#include "tools/beam.h"
 
 namespace vk {
 namespace {

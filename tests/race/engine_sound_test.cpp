@@ -7,7 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/vehicle/control_button.h"
 #include "engine/vehicle/control_canvas.h"
-#include "scenes/car_engine_sound.h"
+#include "race/car_engine_sound.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {

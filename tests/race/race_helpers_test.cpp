@@ -2,13 +2,13 @@
 // the level clock, the unlock-gated node and the one-per-run node.
 #include <gtest/gtest.h>
 
-#include "economy/enemy_bullet_mover.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/services/memory_pref_store.h"
 #include "race/car_status.h"
+#include "race/enemy_bullet_mover.h"
 #include "race/game_manager.h"
 #include "race/outcome_helpers.h"
 #include "race/ramp_booster.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/demo_run.h"
-#include "economy/enemy_bullet_mover.h"
 #include "engine/messages.h"
 #include "engine/ui/ui_query.h"
 #include "race/car_status.h"
+#include "race/enemy_bullet_mover.h"
 #include "race/level_scripts.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"

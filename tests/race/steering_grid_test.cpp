@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/flow_car_commands.h"
+#include "app/flow/car_commands.h"
 #include "engine/input/input_service.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"

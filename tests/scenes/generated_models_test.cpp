@@ -6,8 +6,8 @@
 
 #include "scenes/content/load_content.h"
 #include "scenes/content/model_file.h"
-#include "scripts/make_models/model_recipes.h"
 #include "tests/app/program_run.h"
+#include "tools/make_models/model_recipes.h"
 
 namespace vk {
 namespace {

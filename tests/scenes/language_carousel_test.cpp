@@ -9,12 +9,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
-#include "menus/language_changer_manager.h"
 #include "menus/language_selection.h"
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
 #include "scenes/language_manager.h"
 #include "scenes/ui_build.h"
+#include "state/language_changer_manager.h"
 #include "state/saved_keys.h"
 
 namespace vk {

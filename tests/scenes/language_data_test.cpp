@@ -9,12 +9,12 @@
 
 #include "app/window/ui_fonts.h"
 #include "engine/ui/text.h"
-#include "menus/langauge_changer_ui_text.h"
-#include "menus/language_table.h"
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
 #include "race_ui/in_game_gui.h"
+#include "race_ui/langauge_changer_ui_text.h"
 #include "scenes/language_manager.h"
+#include "state/language_table.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {

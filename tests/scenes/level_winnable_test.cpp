@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/flow_car_commands.h"
+#include "app/flow/car_commands.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/physics_layers.h"

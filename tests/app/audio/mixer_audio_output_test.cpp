@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "app/audio/mixer_audio_output.h"
-#include "scenes/content/sound_library.h"
 #include "engine/log.h"
-#include "scripts/make_sounds/sound_recipes.h"
+#include "scenes/content/sound_library.h"
+#include "tools/make_sounds/sound_recipes.h"
 
 namespace vk {
 namespace {

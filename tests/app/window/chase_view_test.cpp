@@ -12,9 +12,9 @@
 
 #include "app/window/scene_view.h"
 #include "engine/physics/physics_layers.h"
-#include "race/car_upgrades.h"
 #include "race/chase_rig.h"
 #include "scenes/content/load_content.h"
+#include "state/car_upgrades.h"
 
 namespace vk {
 namespace {

@@ -2,7 +2,7 @@
 // course: a canvas, a car tagged "Player", a straight road with checkpoints and a win point.
 #include <gtest/gtest.h>
 
-#include "app/flow_runner.h"
+#include "app/flow/runner.h"
 #include "app/headless_frontend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
