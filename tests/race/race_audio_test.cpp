@@ -35,6 +35,7 @@ TEST(SavedVolumes, FollowTheKeysAndKeepTheRunWideValueForBadOnes) {
         {"a text", PrefValue(std::string("loud")), 0.7f},
         {"missing", std::nullopt, 0.7f},
     };
+    Engine engine;
     for (const Case& c : cases) {
         MemoryPrefStore prefs;
         if (c.saved) {
@@ -47,8 +48,6 @@ TEST(SavedVolumes, FollowTheKeysAndKeepTheRunWideValueForBadOnes) {
         EXPECT_FLOAT_EQ(run_state().sound_volume, c.heard) << c.what;
         EXPECT_FLOAT_EQ(run_state().music_volume, c.heard) << c.what;
     }
-    run_state().sound_volume = 0.5f;
-    run_state().music_volume = 0.5f;
 }
 
 struct RaceAudioTest : RaceFixture {
