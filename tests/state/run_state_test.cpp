@@ -22,11 +22,16 @@ struct GroupCase {
 
 const std::vector<GroupCase>& group_cases() {
     static const std::vector<GroupCase> cases = {
-        {"race choices", [](RunState& s) { s.level_no = 7, s.weapon_upgrade_no = 3; },
+        {"race choices",
+         [](RunState& s) {
+             s.level_no = 7;
+             s.weapon_upgrade_no = 3;
+         },
          [](const RunState& s) { return s.level_no == 0 && s.weapon_upgrade_no == 0; }},
         {"settings",
          [](RunState& s) {
-             s.sound_volume = 0.0f, s.isMusicMute = true, s.make_character_selection = true;
+             s.sound_volume = 0.0f;
+             s.isMusicMute = s.make_character_selection = true;
          },
          [](const RunState& s) {
              return s.sound_volume == 0.5f && !s.isMusicMute && !s.make_character_selection;
@@ -43,8 +48,10 @@ const std::vector<GroupCase>& group_cases() {
          }},
         {"promotion and ads",
          [](RunState& s) {
-             s.rate_us_link = "https://example.test/rate", s.MyAdSettingValue = 2;
-             s.custom_ins_started = s.ignore_country = true, s.account_name_is = "Kestrel";
+             s.rate_us_link = "https://example.test/rate";
+             s.MyAdSettingValue = 2;
+             s.custom_ins_started = s.ignore_country = true;
+             s.account_name_is = "Kestrel";
          },
          [](const RunState& s) {
              return s.rate_us_link.empty() && s.MyAdSettingValue == 0 && !s.custom_ins_started &&
@@ -52,7 +59,11 @@ const std::vector<GroupCase>& group_cases() {
          }},
         {"kept once", [](RunState& s) { s.infinite_object.objCreated = true; },
          [](const RunState& s) { return !s.infinite_object.objCreated; }},
-        {"mission counters", [](RunState& s) { s.mission_no = 4, s.levels_in_mission = 12; },
+        {"mission counters",
+         [](RunState& s) {
+             s.mission_no = 4;
+             s.levels_in_mission = 12;
+         },
          [](const RunState& s) { return s.mission_no == 0 && s.levels_in_mission == 30; }},
     };
     return cases;
