@@ -14,21 +14,19 @@
 #include "app/demo_run.h"
 #include "app/flow/car_commands.h"
 #include "app/race_run.h"
-#include "app/run_state.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/services/memory_pref_store.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "race/game_manager.h"
-#include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "scenes/startup_scene.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -96,7 +94,6 @@ DriveResult drive_level(const std::shared_ptr<const RaceContent>& content, int m
     result.level = level;
     result.car = car;
     result.limit = limit;
-    reset_run_state();
     PhysicsLayers::reset();
     MemoryPrefStore prefs;
     Engine engine({.fixed_step = true, .seed = 0});
@@ -105,7 +102,7 @@ DriveResult drive_level(const std::shared_ptr<const RaceContent>& content, int m
     prefs.set_int(keys::weapon_sel_1, car);
     prefs.set_int(keys::weapons_unlocked(car), 1);
     apply_startup_first_run_values(engine);
-    GameManager::level_no = level;
+    run_state().level_no = level;
     game_data::get_Instance()->mode_is = mode;
     engine.load_scene("2");
     for (int i = 0; i < 3; ++i)
@@ -126,10 +123,10 @@ DriveResult drive_level(const std::shared_ptr<const RaceContent>& content, int m
             result.lost = !gui->game_status;
             break;
         }
-        if (game_starter::is_Race_Begin && gui->race_seconds() > limit) break;
+        if (run_state().is_Race_Begin && gui->race_seconds() > limit) break;
         // The car changes after a revive or a cutscene's beam: the autopilot takes the new one.
         VehicleController* player = find_player_car(engine);
-        if (game_starter::is_Race_Begin && player && player != driven.get()) {
+        if (run_state().is_Race_Begin && player && player != driven.get()) {
             if (Autopilot* old = driver.get()) old->node().destroy();
             driver = start_autopilot(engine);
             driven = driver ? player : nullptr;
@@ -142,7 +139,6 @@ DriveResult drive_level(const std::shared_ptr<const RaceContent>& content, int m
     }
     if (InGameGUI* gui = race_gui(engine)) result.seconds = gui->race_seconds();
     if (result.won && result.seconds > limit) result.won = false;
-    reset_run_state();
     return result;
 }
 

@@ -13,12 +13,12 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
 #include "scenes/startup_scene.h"
 #include "state/game_data.h"
 #include "state/race_time_text.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -45,13 +45,13 @@ bool press_race_start(Engine& engine) {
 }
 
 bool ready_to_drive(Engine& engine) {
-    return !engine.find_with_tag("gamestarter") || game_starter::is_Race_Begin;
+    return !engine.find_with_tag("gamestarter") || run_state().is_Race_Begin;
 }
 
 bool open_race(Engine& engine, Frontend& frontend, int level, int mode, std::ostream& err) {
     // What the start-up scene would have written on the way to the menus.
     apply_startup_first_run_values(engine);
-    GameManager::level_no = level;
+    run_state().level_no = level;
     game_data::get_Instance()->mode_is = mode;
     engine.load_scene("2");
     for (int i = 0; i < 3; ++i)
@@ -122,7 +122,7 @@ int run_race(Engine& engine, Frontend& frontend, const Options& options, std::os
         if (engine.time().game_time - start_time > kRaceLimitSeconds &&
             (options.autopilot || options.frames))
             break;
-        if (options.autopilot && !driver && game_starter::is_Race_Begin)
+        if (options.autopilot && !driver && run_state().is_Race_Begin)
             driver = start_autopilot(engine);
         if (!frontend.run_frame(engine)) return 1;
     }

@@ -19,13 +19,13 @@
 #include "engine/engine.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/services/memory_pref_store.h"
-#include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "scenes/all_scenes.h"
 #include "scenes/content/content_parsers.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 
 namespace vk {
 namespace {
@@ -44,7 +44,7 @@ struct BenchRace {
         register_race_scenes(engine, data_race_content());
     }
     void load(int level, int mode = 1) {
-        GameManager::level_no = level;
+        run_state().level_no = level;
         game_data::get_Instance()->mode_is = mode;
         engine.load_scene("2");
         engine.run_frame();
@@ -53,7 +53,7 @@ struct BenchRace {
     // From the start button to the autopilot at the wheel, the race clock running.
     void start_race() {
         engine.find_with_tag("gamestarter")->get_script<game_starter>()->start_the_game();
-        while (!game_starter::is_Race_Begin)
+        while (!run_state().is_Race_Begin)
             engine.run_frame();
         start_autopilot(engine);
     }
@@ -235,13 +235,13 @@ struct LevelRace {
         register_race_scenes(engine, content);
     }
     void start() {
-        GameManager::level_no = 1;
+        run_state().level_no = 1;
         game_data::get_Instance()->mode_is = 1;
         engine.load_scene("2");
         engine.run_frame();
         engine.run_frame();
         engine.find_with_tag("gamestarter")->get_script<game_starter>()->start_the_game();
-        while (!game_starter::is_Race_Begin)
+        while (!run_state().is_Race_Begin)
             engine.run_frame();
         start_autopilot(engine);
         // Past the start, every computer car on its way.

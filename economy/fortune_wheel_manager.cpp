@@ -10,9 +10,9 @@
 #include "engine/render/camera.h"
 #include "engine/services/pref_store.h"
 #include "engine/services/system_clock.h"
-#include "race/game_manager.h"
 #include "race/volume_keeper.h"
 #include "race_ui/show_values.h"
+#include "state/run_state.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -187,7 +187,7 @@ void FortuneWheelManager::start_spin_sound() {
     SceneNode& sound = SpinClip->node();
     sound.set_active(true);
     auto* keeper = sound.get_script<music_sound_on_off>();
-    if (GameManager1::sound_volume > 0.0f) {
+    if (run_state().sound_volume > 0.0f) {
         if (keeper) keeper->set_enabled(false);
         SpinClip->set_mute(false);
         SpinClip->set_volume(1.0f);

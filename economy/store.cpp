@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
-#include "race_ui/in_game_gui.h"
 #include "race_ui/show_values.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -44,7 +44,7 @@ const HandlerTable& nec_selection::handler_table() {
 
 void nec_selection::ok_pressed() {
     if (engine().time_scale() < 1.0f) engine().set_time_scale(1.0f);
-    if (engine().active_scene_name() == "2") InGameGUI::is_Waiting = true;
+    if (engine().active_scene_name() == "2") run_state().is_Waiting = true;
     if (character_Selection_panel && character_Selection_panel->active_in_hierarchy())
         send_message(character_Selection_panel.get(), "on_character");
     node().set_active(false);

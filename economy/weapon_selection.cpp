@@ -8,10 +8,9 @@
 #include "engine/render/camera.h"
 #include "engine/services/url_opener.h"
 #include "engine/ui/text.h"
-#include "monetisation/links.h"
-#include "race/game_manager.h"
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -90,7 +89,7 @@ void weapon_selection::on_activate() {
     activate_weapon();
     set_game_data_values();
     PrefStore& prefs = engine().prefs();
-    if (GameManager::level_no == 3 && prefs.get_int(keys::time_offer) == 0) {
+    if (run_state().level_no == 3 && prefs.get_int(keys::time_offer) == 0) {
         show(oneTimeOffer, true);
         prefs.set_int(keys::time_offer, 1);
     }
@@ -215,14 +214,14 @@ void weapon_selection::on_character() {
 }
 
 void weapon_selection::upgrade_weapon(int weapon_num) {
-    GameManager::weapon_upgrade_no = weapon_num;
+    run_state().weapon_upgrade_no = weapon_num;
     show(upgrade_panel, true);
     play_sound("Click");
 }
 
 void weapon_selection::rate_us_pressed() {
-    if (UrlOpener* urls = engine().services().urls; urls && !links::rate_us_link.empty())
-        urls->open(links::rate_us_link);
+    if (UrlOpener* urls = engine().services().urls; urls && !run_state().rate_us_link.empty())
+        urls->open(run_state().rate_us_link);
     play_sound("Click");
 }
 

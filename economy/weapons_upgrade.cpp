@@ -8,10 +8,10 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "race/game_manager.h"
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
 #include "state/language_changer_manager.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -51,7 +51,7 @@ const HandlerTable& weapons_upgrade::handler_table() {
 }
 
 void weapons_upgrade::on_activate() {
-    current_weapon = GameManager::weapon_upgrade_no;
+    current_weapon = run_state().weapon_upgrade_no;
     for (int k = 0; k < static_cast<int>(guns.size()); ++k)
         show(guns[k], k == current_weapon);
 }

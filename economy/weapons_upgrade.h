@@ -14,7 +14,7 @@ class Image;
 class Text;
 class inventory_handler;
 
-// The panel: shows the card of the car the garage asked for (GameManager::weapon_upgrade_no).
+// The panel: shows the card of the car the garage asked for (the run state's weapon_upgrade_no).
 class weapons_upgrade : public Script {
 public:
     static const HandlerTable& handler_table();

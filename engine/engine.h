@@ -8,6 +8,7 @@
 //   destroys and scene replacement.
 //
 // One engine runs at a time; Engine::current() is it, for the class-wide look-ups scripts make.
+// It also holds the run-wide state and the singletons' instances, so a new engine is a new run.
 #pragma once
 
 #include <chrono>
@@ -37,6 +38,14 @@ namespace vk {
 class PhysicsWorld;
 
 using SceneBuilder = std::function<void(Scene& scene)>;
+
+// The game's run-wide values, known to the engine only by this base: the engine keeps one, so a
+// new engine starts a new run.
+class RunStateBase {
+public:
+    virtual ~RunStateBase() = default;
+    virtual void reset() = 0;  // back to how a fresh run starts them
+};
 
 struct EngineConfig {
     bool fixed_step = false;   // every frame exactly 1/60 s: deterministic headless runs
@@ -123,6 +132,16 @@ public:
     Services& services() { return services_; }
     PrefStore& prefs() { return *services_.prefs; }
 
+    // --- run-wide state ---
+    // The run's one state object, made on first use. The game asks for it with one type only.
+    template <typename T>
+    T& run_state() {
+        if (!run_state_) run_state_ = std::make_unique<T>();
+        return static_cast<T&>(*run_state_);
+    }
+    // Singleton<T>'s instance in this engine, by T.
+    Ref<Script>& singleton_slot(std::type_index type) { return singletons_[type]; }
+
 private:
     friend class SceneNode;
     friend class Script;
@@ -184,6 +203,9 @@ private:
     std::vector<Ref<SceneNode>> node_destroy_queue_;
     std::vector<Ref<Script>> script_destroy_queue_;
     uint64_t physics_ticks_ = 0;
+
+    std::unique_ptr<RunStateBase> run_state_;
+    std::unordered_map<std::type_index, Ref<Script>> singletons_;
 
     std::function<void()> input_hook_;
     std::function<void(float)> physics_hook_;

@@ -1,14 +1,16 @@
-// Singleton<T>: one run-wide instance of a script class, kept in a class-wide field of T.
+// Singleton<T>: one run-wide instance of a script class, kept by the running engine (a new engine
+// starts without one).
 //
 // An access while no live instance is held looks at the scripts of type T in the loaded scenes:
 //   exactly one: it becomes the instance, and its node takes T's name;
 //   more than one: an error line is written and all their nodes are destroyed, then as for none;
-//   none: a new node named after T is made with a T on it and kept across scene changes.
+//   none: a new node named after T is made with a T on it and kept across scenes.
 //
 // T supplies `static const HandlerTable& handler_table()`, whose class name is T's name.
 #pragma once
 
 #include <string>
+#include <typeindex>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -21,12 +23,13 @@ template <typename T>
 class Singleton : public Script {
 public:
     static T* get_Instance() {
-        if (T* held = instance_.get()) return held;
         Engine& running = *Engine::current();
+        Ref<Script>& slot = running.singleton_slot(typeid(T));
+        if (Script* held = slot.get()) return static_cast<T*>(held);
         const std::string name(T::handler_table().class_name());
         std::vector<T*> found = running.template find_scripts<T>();
         if (found.size() == 1) {
-            instance_ = found.front();
+            slot = found.front();
             found.front()->node().set_name(name);
             return found.front();
         }
@@ -38,17 +41,19 @@ public:
         SceneNode* node = running.create_node(name);
         T* created = node->add_script<T>();
         running.keep_across_scenes(node);
-        instance_ = created;
+        slot = created;
         return created;
     }
 
     // Stores the script when it is a T, and none otherwise.
-    static void set_Instance(Script* script) { instance_ = dynamic_cast<T*>(script); }
+    static void set_Instance(Script* script) {
+        Engine::current()->singleton_slot(typeid(T)) = Ref<Script>(dynamic_cast<T*>(script));
+    }
 
-    static bool has_instance() { return static_cast<bool>(instance_); }
-
-private:
-    static inline Ref<T> instance_;
+    static bool has_instance() {
+        Engine* running = Engine::current();
+        return running && running->singleton_slot(typeid(T));
+    }
 };
 
 }  // namespace vk

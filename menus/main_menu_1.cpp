@@ -12,10 +12,9 @@
 #include "menus/level_unlock_handler.h"
 #include "menus/main_menu_start.h"
 #include "monetisation/ad_manager.h"
-#include "monetisation/links.h"
-#include "race/game_manager.h"
 #include "race_ui/show_values.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -100,10 +99,10 @@ void main_menu_1::before_first_frame() {
     if (SceneNode* host = find_with_tag("ads_obj")) ads_obj = host;
     levels_unlocked = read_unlocked_level(engine().prefs(), keys::levels_unlocked);
 
-    if (GameManager1::make_character_selection) {
+    if (run_state().make_character_selection) {
         // Back from a race's next or upgrade button: straight to the first list, whatever mode
         // was played.
-        GameManager1::make_character_selection = false;
+        run_state().make_character_selection = false;
         show(main_menu_panel, false);
         show(simple_level_selection_panel, true);
     } else if (!first_start) {
@@ -189,7 +188,7 @@ void main_menu_1::controlsInSettings(int index) {
     for (const Ref<SceneNode>& tick : control_Ticks)
         show(tick, false);
     show_tick(index);
-    GameManager::car_control_type = index;
+    run_state().car_control_type = index;
     engine().prefs().set_int(keys::control_type, index);
     sound("Click");
 }
@@ -198,7 +197,7 @@ void main_menu_1::music_clicked(SceneNode* button) {
     send_message(playButtonSound.get(), "Click");
     isMusicMute = !isMusicMute;
     engine().prefs().set_string(keys::music_switch, isMusicMute ? "yes" : "no");
-    GameManager1::isMusicMute = isMusicMute;
+    run_state().isMusicMute = isMusicMute;
     if (button) send_message(button, "sprite_swap");
 }
 
@@ -208,7 +207,7 @@ void main_menu_1::sound_clicked(SceneNode* button) {
     if (isSoundMute) send_message(playButtonSound.get(), "Click");
     isSoundMute = !isSoundMute;
     engine().prefs().set_string(keys::sound_switch, isSoundMute ? "yes" : "no");
-    GameManager1::isSoundMute = isSoundMute;
+    run_state().isSoundMute = isSoundMute;
     if (button) send_message(button, "sprite_swap2");
     send_message(playButtonSound.get(), "Click");
 }
@@ -271,7 +270,7 @@ void main_menu_1::level_btn_pressed(SceneNode* button) {
         return;
     }
     level_no = level->levelNo;
-    GameManager::level_no = level->levelNo;
+    run_state().level_no = level->levelNo;
     for (const Ref<SceneNode>* list :
          {&simple_level_selection_panel, &ramp_level_selection_panel, &pro_level_selection_panel})
         if (is_open(*list)) show(*list, false);
@@ -336,21 +335,21 @@ void main_menu_1::quit() {
 
 void main_menu_1::rate_us_btn_pressed() {
     engine().prefs().set_int(keys::rate_us_pressed, 1);
-    open_link(links::rate_us_link);
+    open_link(run_state().rate_us_link);
     sound("Click");
 }
 
 void main_menu_1::more_game_pressed() {
-    open_link(links::more_games_link);
+    open_link(run_state().more_games_link);
     sound("Click");
 }
 
 void main_menu_1::open_more_games1() {
-    open_link(links::more_games_link1);
+    open_link(run_state().more_games_link1);
 }
 
 void main_menu_1::privacy() {
-    open_link(links::privacy_link);
+    open_link(run_state().privacy_link);
 }
 
 void main_menu_1::share_game() {

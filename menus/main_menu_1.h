@@ -19,8 +19,6 @@ public:
     const HandlerTable& handlers() const override { return handler_table(); }
 
     std::vector<Ref<SceneNode>> sound_objs;  // not used
-    static inline int mission_no = 0;        // not used
-    static inline int levels_in_mission = 30;  // not used: the lists take their own length
     Ref<SceneNode> car_Control_Panel;
     std::vector<Ref<SceneNode>> control_Ticks;  // one per control type, by its number
     Ref<SceneNode> simple_level_selection_panel;  // mode 1

@@ -6,8 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/rect_transform.h"
-#include "monetisation/custom_interstitial.h"
-#include "race/game_manager.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -95,7 +94,7 @@ void popup_scaling::start_state(bool first) {
     if (!QuickSlideOnEnable) return;
     node().set_local_scale(glm::vec3(initial_scale_factor));
     incrementStep = 0.0f;
-    if (is_sound_depended && GameManager1::sound_volume > 0.0f) {
+    if (is_sound_depended && run_state().sound_volume > 0.0f) {
         sound_player = node().get_script<AudioSource>();
         if (sound_player && hit_sound) sound_player->play_one_shot(hit_sound, 1.0f);
         sound_time = hit_sound ? hit_sound->length : 0.0f;
@@ -174,7 +173,7 @@ void curveMove::start_state(bool) {
 void curveMove::every_frame() {
     if (incrementStep >= 0.4f) reveal();
     if (incrementStep >= 1.0f) return;
-    if (Custom_Interstitial::custom_ins_started) return;
+    if (run_state().custom_ins_started) return;
     if (rate_us_panel && rate_us_panel->active_in_hierarchy()) return;
     step_move();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "race/game_manager.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -30,8 +30,9 @@ void saved_slider::set_value() {
     if (!std::isfinite(value)) value = 0.5f;
     if (sen_slider) sen_slider->set_value_without_notify(value);
     if (!volume_) return;
-    *volume_ = std::clamp(value, 0.0f, 1.0f);
-    const float shown = sen_slider ? sen_slider->value() : *volume_;
+    float& volume = run_state().*volume_;
+    volume = std::clamp(value, 0.0f, 1.0f);
+    const float shown = sen_slider ? sen_slider->value() : volume;
     // The small nudge keeps 0.29 from showing as 28 through float rounding.
     if (PerText) PerText->text = std::to_string(static_cast<int>(shown * 100.0f + 1e-3f)) + "%";
 }
@@ -52,10 +53,10 @@ void saved_slider::on_slider_change() {
     }                                                                                        \
     name::name() : saved_slider(key, volume, lowest) {}
 
-VK_SAVED_SLIDER_DEF(sound_value, keys::sound_value, &GameManager1::sound_volume, 0.0f)
-VK_SAVED_SLIDER_DEF(sound_senstivity_value, keys::sound_value, &GameManager1::sound_volume, 0.0f)
-VK_SAVED_SLIDER_DEF(music_value, keys::music_value, &GameManager1::music_volume, 0.0f)
-VK_SAVED_SLIDER_DEF(music_senstivity_value, keys::music_value, &GameManager1::music_volume, 0.0f)
+VK_SAVED_SLIDER_DEF(sound_value, keys::sound_value, &RunState::sound_volume, 0.0f)
+VK_SAVED_SLIDER_DEF(sound_senstivity_value, keys::sound_value, &RunState::sound_volume, 0.0f)
+VK_SAVED_SLIDER_DEF(music_value, keys::music_value, &RunState::music_volume, 0.0f)
+VK_SAVED_SLIDER_DEF(music_senstivity_value, keys::music_value, &RunState::music_volume, 0.0f)
 VK_SAVED_SLIDER_DEF(sensitivity_value, keys::sen_value, nullptr, 0.1f)
 
 #undef VK_SAVED_SLIDER_DEF

@@ -19,6 +19,8 @@
 
 namespace vk {
 
+struct RunState;
+
 // The shared part of the five slider scripts.
 class saved_slider : public Script {
 public:
@@ -34,12 +36,12 @@ public:
     void on_slider_change();
 
 protected:
-    saved_slider(std::string_view key, float* volume, float lowest)
+    saved_slider(std::string_view key, float RunState::*volume, float lowest)
         : key_(key), volume_(volume), lowest_(lowest) {}
 
 private:
     std::string_view key_;
-    float* volume_;  // the run-wide volume it sets, or null
+    float RunState::*volume_;  // the run-wide volume it sets, or null
     float lowest_;   // the smallest value stored
 };
 

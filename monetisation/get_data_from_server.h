@@ -1,5 +1,6 @@
-// Get_Data_From_Server: on the ad host, the promotion client. The race reads only the publisher
-// account's name from it, which prefixes the analytics events.
+// Get_Data_From_Server: on the ad host, the promotion client. What it learns for the rest of the
+// game goes into the run state: the publisher account's name, which prefixes the race's analytics
+// events.
 #pragma once
 
 #include <string>
@@ -13,7 +14,8 @@ public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
 
-    std::string account_name_is;  // the publisher account, as the promotion settings give it
+    // The publisher account, as the promotion settings give it.
+    void set_account_name(std::string account);
 };
 
 }  // namespace vk

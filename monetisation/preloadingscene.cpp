@@ -8,8 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/services/ad_network.h"
 #include "monetisation/ad_manager.h"
-#include "race/game_manager.h"
 #include "race_ui/show_values.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -33,8 +33,8 @@ void write_startup_first_run_values(Engine& engine, const StartupPrefsOptions& o
     auto wrote = [&written](std::string_view key) {
         return std::find(written.begin(), written.end(), key) != written.end();
     };
-    if (wrote(keys::sound_value)) GameManager1::sound_volume = 0.5f;
-    if (wrote(keys::music_value)) GameManager1::music_volume = 0.5f;
+    if (wrote(keys::sound_value)) run_state().sound_volume = 0.5f;
+    if (wrote(keys::music_value)) run_state().music_volume = 0.5f;
     refresh_all_value_displays(engine);
 }
 
@@ -57,7 +57,7 @@ void preloadingscene::before_first_frame() {
     } else if (dialog) {
         dialog->set_active(true);
     }
-    ignore_country = can_ignour_country;
+    run_state().ignore_country = can_ignour_country;
     set_player_prefs();
     asyncOperation = engine().load_scene_async("main_menu", false);
 }

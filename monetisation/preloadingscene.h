@@ -18,8 +18,7 @@ public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
 
-    bool can_show_direct_rate_us = false;  // `yes_no_rate_us` starts at 1 instead of -1
-    static inline bool ignore_country = false;  // run-wide; the release gate reads it
+    bool can_show_direct_rate_us = false;       // `yes_no_rate_us` starts at 1 instead of -1
     bool can_ignour_country = false;            // a debug build or testing mode
     bool doNotIncreaseCoins = false;            // debug or testing: 20 coins instead of 999999
     Ref<SceneNode> ads_obj;                     // the ad host; its AdManager starts on consent

@@ -1,7 +1,7 @@
 #include "race/beam_controller.h"
 
 #include "engine/scene_node.h"
-#include "race/game_manager.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -26,7 +26,7 @@ void BeamController::before_first_frame() {
 
 void BeamController::BeamIn() {
     find_beams();
-    const float length = GameManager::level_no < 3 ? kShortBeam : kLongBeam;
+    const float length = run_state().level_no < 3 ? kShortBeam : kLongBeam;
     for (const Ref<Beam>& beam : BeamObjects) {
         if (!beam) continue;
         beam->EffectLength = length;

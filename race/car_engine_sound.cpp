@@ -6,7 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "race/game_manager.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -34,12 +34,12 @@ void car_engine_sound::every_frame() {
     if (!source_ || !hum) return;
     auto* car = node().get_script<VehicleController>();
     const bool running = car && car->engine_running() && engine().time_scale() > 0.0f &&
-                         !GameManager1::isSoundMute && GameManager1::sound_volume > 0.0f;
+                         !run_state().isSoundMute && run_state().sound_volume > 0.0f;
     if (!running) {
         if (source_->is_clip_playing()) source_->stop();
         return;
     }
-    source_->set_volume(kVolume * GameManager1::sound_volume * 2.0f);
+    source_->set_volume(kVolume * run_state().sound_volume * 2.0f);
     source_->set_pitch(pitch_at(car->speed()));
     if (!source_->is_clip_playing()) source_->play();
 }

@@ -17,6 +17,7 @@
 #include "race/level_scripts.h"
 #include "race/ramp_sensors.h"
 #include "race_ui/in_game_gui.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -108,13 +109,13 @@ void CarStatus::air_time_check() {
         };
         if (flying()) {
             check = false;
-            if (!_once && game_starter::is_Race_Begin && !sensor->onRamp && flying()) {
+            if (!_once && run_state().is_Race_Begin && !sensor->onRamp && flying()) {
                 if (car->is_resetting) return;
                 _timer = 0;
                 if (gui) gui->Show_AirTime();
                 _once = true;
             }
-            if (game_starter::is_Race_Begin && !sensor->onRamp && flying()) {
+            if (run_state().is_Race_Begin && !sensor->onRamp && flying()) {
                 // The flight's own seconds; what is left over counts towards the next bonus, so a
                 // slow frame rate pays as often as a fast one.
                 _timer += engine().time().delta;

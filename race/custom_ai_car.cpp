@@ -12,7 +12,7 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/wheel_collider.h"
-#include "race/game_starter.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -96,7 +96,7 @@ const HandlerTable& AI_Car_Driver::handler_table() {
 
 void AI_Car_Driver::every_frame() {
     if (started_) return;
-    if (wait_for_race_start && !game_starter::is_Race_Begin) return;
+    if (wait_for_race_start && !run_state().is_Race_Begin) return;
     start();
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "race/enemy_bullet_mover.h"
-#include "race/game_starter.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -42,7 +42,7 @@ void enemy_weapon_controller::draw_mode() {
 
 void enemy_weapon_controller::start_firing() {
     // Through the flag and the countdown the gun stays quiet, a car in range or not.
-    if (!game_starter::is_Race_Begin) return;
+    if (!run_state().is_Race_Begin) return;
     can_fire = true;
     shoot();
     // The turret turns by the scene's own "rotate" decoration, found by its name: the race does

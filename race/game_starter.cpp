@@ -11,13 +11,12 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "monetisation/get_data_from_server.h"
 #include "race/car_status.h"
-#include "race/game_manager.h"
 #include "race/level_scripts.h"
 #include "race/saved_volumes.h"
 #include "race_ui/in_game_gui.h"
 #include "state/car_upgrades.h"
+#include "state/run_state.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -47,8 +46,8 @@ const HandlerTable& game_starter::handler_table() {
 }
 
 void game_starter::on_create() {
-    is_Race_Begin = false;
-    level_no = GameManager::level_no == 0 ? 1 : GameManager::level_no;
+    run_state().is_Race_Begin = false;
+    level_no = run_state().level_no == 0 ? 1 : run_state().level_no;
     if (level_no_text)
         if (auto* text = level_no_text->get_script<Text>()) text->text = std::to_string(level_no);
 
@@ -58,7 +57,7 @@ void game_starter::on_create() {
         // that has restarted a level before gets the same, rather than a race with no level and
         // no car.
         level_no = engine().random().range(1, last + 1);
-        GameManager::level_no = level_no;
+        run_state().level_no = level_no;
     }
     if (level_no >= 1 && level_no <= last && !levels[level_no]) {
         // A level whose file was refused: the nearest playable one below it, else above.
@@ -72,7 +71,7 @@ void game_starter::on_create() {
         Log::error("game_starter: level " + std::to_string(asked) + " cannot be played; level " +
                    std::to_string(level_no) + " instead");
         // The race's record (its pay, stars, best time and unlock) is the level played.
-        GameManager::level_no = level_no;
+        run_state().level_no = level_no;
     }
 
     PrefStore& prefs = engine().prefs();
@@ -174,8 +173,8 @@ void game_starter::setcarControls(int index) {
 
 void game_starter::before_first_frame() {
     if (SceneNode* host = find_with_tag("ads_obj")) ads_obj = host;
-    GameManager::level_start_count += 1;
-    if (GameManager::level_start_count % 2 == 0 && ads_obj)
+    run_state().level_start_count += 1;
+    if (run_state().level_start_count % 2 == 0 && ads_obj)
         send_message(ads_obj.get(), "check_more_inst_images");
     if (level_no < 2) return;
     if (gui_script) gui_script->show_ad_without_date_checker(2);
@@ -186,7 +185,7 @@ void game_starter::before_first_frame() {
 }
 
 void game_starter::every_frame() {
-    if (Player_Car && player_Spawned && !is_Race_Begin)
+    if (Player_Car && player_Spawned && !run_state().is_Race_Begin)
         if (VehicleController* car = controller_of(Player_Car)) car->handbrake_input = 1.0f;
 }
 
@@ -227,7 +226,7 @@ void game_starter::start_Engine() {
         send_message(gui, "enable_para_objs");
         send_message(gui, "start_race_clock");
     }
-    is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     if (VehicleController* car = controller_of(Player_Car)) car->handbrake_input = 0.0f;
 }
 
@@ -260,8 +259,7 @@ TimedRoutine game_starter::ResetBtnActive() {
 void game_starter::revive_OnCheckPoint() {
     if (ads_obj) {
         const int revives = engine().prefs().get_int(keys::level_revive);
-        auto* promotion = ads_obj->get_script<Get_Data_From_Server>();
-        const std::string account = promotion ? promotion->account_name_is : std::string();
+        const std::string& account = run_state().account_name_is;
         if (EventTracker* events = engine().services().events)
             events->send_event(account + "_Level_Revive", {{"revive_", add_saturated(revives, 1)}});
     }

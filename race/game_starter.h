@@ -23,10 +23,6 @@ public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
 
-    // --- run-wide ---
-    static inline bool is_Race_Begin = false;     // the car may drive: set by "start_Engine"
-    static inline bool is_level_restart = false;  // set by restart, never cleared in a run
-
     static constexpr float kFlagSeconds = 1.8f;  // real time the flag waves before the count
     static constexpr float kResetLockSeconds = 5.0f;
 

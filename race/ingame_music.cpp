@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "race/game_manager.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -28,7 +29,7 @@ void ingame_music::before_first_frame() {
 void ingame_music::change_music() {
     if (flag_alarm) return;
     flag_alarm = true;
-    is_alarm = true;
+    run_state().is_alarm = true;
     auto* source = node().get_script<AudioSource>();
     if (!source) return;
     source->stop();

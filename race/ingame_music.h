@@ -15,7 +15,6 @@ public:
     const HandlerTable& handlers() const override { return handler_table(); }
 
     static constexpr const char* kTag = "ingame_music";
-    static inline bool is_alarm = false;  // the second track has started in this run
 
     AudioClipPtr clip1, clip2;
     bool flag_alarm = false;               // this music has swapped already

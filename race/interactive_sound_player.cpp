@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
-#include "race/game_manager.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -64,7 +64,7 @@ void interactive_sound_player::before_first_frame() {
 }
 
 bool interactive_sound_player::sound_on() {
-    return GameManager1::sound_volume > 0.0f;
+    return run_state().sound_volume > 0.0f;
 }
 
 // An unset clip plays nothing, without a word: many clips are left empty on purpose.

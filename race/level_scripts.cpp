@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "race/game_manager.h"
 #include "race/object_spawner.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -88,8 +88,8 @@ void EnableArrows::before_first_frame() {
     auto hide = [this](size_t index) {
         if (index < Arrows.size() && Arrows[index]) Arrows[index]->set_active(false);
     };
-    if (GameManager::level_no == 6) hide(1);
-    if (GameManager::level_no == 10) hide(0);
+    if (run_state().level_no == 6) hide(1);
+    if (run_state().level_no == 10) hide(0);
 }
 
 const HandlerTable& EnableBoxes::handler_table() {

@@ -4,9 +4,9 @@
 #include "engine/physics/collider.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "race/game_manager.h"
-#include "race/game_starter.h"
 #include "race/level_scripts.h"
 #include "race_ui/in_game_gui.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -64,7 +64,7 @@ void time_controller::before_first_frame() {
 }
 
 void time_controller::every_frame() {
-    if (!game_starter::is_Race_Begin) return;
+    if (!run_state().is_Race_Begin) return;
     total_time = static_cast<float>(end_time - engine().time().game_time);
     if (total_time <= time_change_at) {
         // Without the in-race GUI the clock still runs; there is just nothing to show it on.
@@ -100,11 +100,11 @@ const HandlerTable& infinite_object::handler_table() {
 }
 
 void infinite_object::on_create() {
-    if (objCreated) {
+    if (run_state().infinite_object.objCreated) {
         destroy(&node());
         return;
     }
-    objCreated = true;
+    run_state().infinite_object.objCreated = true;
     engine().keep_across_scenes(&node());
 }
 

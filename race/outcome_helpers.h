@@ -66,8 +66,6 @@ public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
 
-    static inline bool objCreated = false;
-
     void on_create() override;
 };
 

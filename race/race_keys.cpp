@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "race/game_starter.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -48,7 +48,7 @@ void race_keys::every_frame() {
 
     // Space holds the handbrake once the race runs (before it the setup holds it).
     const bool space = input.is_down(Key::Space);
-    if (space != handbrake_held_ && game_starter::is_Race_Begin) {
+    if (space != handbrake_held_ && run_state().is_Race_Begin) {
         if (SceneNode* car = engine().find_with_tag("car"))
             if (auto* controller = car->get_script<VehicleController>())
                 controller->handbrake_input = space ? 1.0f : 0.0f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "race/game_manager.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -23,12 +23,12 @@ std::optional<float> saved_volume(const PrefStore& prefs, std::string_view key) 
 }
 
 void follow_saved_volumes(const PrefStore& prefs) {
-    if (auto sound = saved_volume(prefs, keys::sound_value)) GameManager1::sound_volume = *sound;
-    if (auto music = saved_volume(prefs, keys::music_value)) GameManager1::music_volume = *music;
+    if (auto sound = saved_volume(prefs, keys::sound_value)) run_state().sound_volume = *sound;
+    if (auto music = saved_volume(prefs, keys::music_value)) run_state().music_volume = *music;
 }
 
 bool channel_switched_off(const PrefStore& prefs, bool music) {
-    if (music ? GameManager1::isMusicMute : GameManager1::isSoundMute) return true;
+    if (music ? run_state().isMusicMute : run_state().isSoundMute) return true;
     const std::optional<PrefValue> saved =
         prefs.read(music ? keys::music_switch : keys::sound_switch);
     const std::string* text = saved ? std::get_if<std::string>(&*saved) : nullptr;

@@ -15,8 +15,6 @@ public:
 
     static constexpr float kSlowScale = 0.3f;
 
-    static inline bool is_slowmo = false;             // a request waits for this frame
-    static inline bool is_slowmo_in_process = false;  // the game runs slowed by us
     float currentBulletTimer = 0.0f;
     float bulletTimeAllowed = 1.0f;
     float speed = 5.0f;

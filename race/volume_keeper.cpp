@@ -3,8 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "race/audio_sources_collector.h"
-#include "race/game_manager.h"
 #include "race/saved_volumes.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -12,11 +12,11 @@ namespace vk {
 void VolumeKeeper::save_missing_volumes(PrefStore& prefs) {
     if (!prefs.has(keys::sound_value)) {
         prefs.set_float(keys::sound_value, kFirstVolume);
-        GameManager1::sound_volume = kFirstVolume;
+        run_state().sound_volume = kFirstVolume;
     }
     if (!prefs.has(keys::music_value)) {
         prefs.set_float(keys::music_value, kFirstVolume);
-        GameManager1::music_volume = kFirstVolume;
+        run_state().music_volume = kFirstVolume;
     }
 }
 
@@ -35,7 +35,7 @@ void VolumeKeeper::before_first_frame() {
 
 void VolumeKeeper::update_value() {
     const PrefStore& prefs = engine().prefs();
-    float& volume = isMusic ? GameManager1::music_volume : GameManager1::sound_volume;
+    float& volume = isMusic ? run_state().music_volume : run_state().sound_volume;
     if (auto saved = saved_volume(prefs, isMusic ? keys::music_value : keys::sound_value))
         volume = *saved;
 

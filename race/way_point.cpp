@@ -1,6 +1,7 @@
 #include "race/way_point.h"
 
 #include "engine/scene_node.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -10,7 +11,7 @@ const HandlerTable& WayPoint::handler_table() {
 }
 
 void WayPoint::on_trigger_enter(SceneNode& other) {
-    if (other.tag() == "car") onStatusChange.raise(Id, &other);
+    if (other.tag() == "car") run_state().onStatusChange.raise(Id, &other);
 }
 
 const HandlerTable& wayPoints_Container::handler_table() {

@@ -1,10 +1,9 @@
 // Numbered trigger points that announce which car passed which point. Nothing in the race listens
-// yet; anything may subscribe to WayPoint::onStatusChange and leave again at any time.
+// yet; anything may subscribe to the run state's onStatusChange and leave again at any time.
 #pragma once
 
 #include <vector>
 
-#include "engine/events.h"
 #include "engine/ref.h"
 #include "engine/script.h"
 
@@ -14,9 +13,6 @@ class WayPoint : public Script {
 public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
-
-    // (the way point's Id, the car that passed it); shared by every way point.
-    static inline Event<int, SceneNode*> onStatusChange;
 
     int Id = 0;
 

@@ -9,13 +9,13 @@
 #include "engine/services/platform.h"
 #include "engine/services/url_opener.h"
 #include "monetisation/ad_manager.h"
-#include "monetisation/links.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
 #include "state/language_changer_manager.h"
 #include "state/race_time_text.h"
+#include "state/run_state.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -109,7 +109,7 @@ void InGameGUI::show(const Ref<SceneNode>& node, bool shown) {
 // --- lifecycle ---
 
 void InGameGUI::on_create() {
-    is_Waiting = false;
+    run_state().is_Waiting = false;
     player_obj = find_with_tag("Player");
     ads_obj = find_with_tag("ads_obj");
     if (Platform* platform = engine().services().platform) {
@@ -121,7 +121,7 @@ void InGameGUI::on_create() {
 void InGameGUI::before_first_frame() {
     if (Platform* platform = engine().services().platform) platform->set_target_frame_rate(60);
     playButtonSound = Camera::main_node();
-    level_no = GameManager::level_no;
+    level_no = run_state().level_no;
     PrefStore& prefs = engine().prefs();
     if (!prefs.has(keys::video_watched)) prefs.set_int(keys::video_watched, 0);
     disable_para_objs();
@@ -131,7 +131,7 @@ void InGameGUI::every_frame() {
     update_fast_clock();
     if (timer_Stopped) return;
     update_time();
-    if (is_Waiting) revive_countdown();
+    if (run_state().is_Waiting) revive_countdown();
 }
 
 // --- race-time display ---
@@ -164,7 +164,7 @@ double InGameGUI::race_seconds() const {
 }
 
 void InGameGUI::update_time() {
-    if (!game_starter::is_Race_Begin) {
+    if (!run_state().is_Race_Begin) {
         write(timerText, race_timer_text(0.0));
         return;
     }
@@ -176,7 +176,7 @@ void InGameGUI::update_time() {
 
 // Shown only while the race clock runs fast; the finish's slow motion and a pause hide it.
 void InGameGUI::update_fast_clock() {
-    const std::string mark = timer_Stopped || !game_starter::is_Race_Begin
+    const std::string mark = timer_Stopped || !run_state().is_Race_Begin
                                  ? std::string()
                                  : fast_clock_mark(engine().time().time_scale);
     write(fast_clock_text, mark);
@@ -286,7 +286,7 @@ void InGameGUI::get_Paid_Life() {
             ring->node().set_active(true);
     }
     show(get_A_Life, true);
-    is_Waiting = true;
+    run_state().is_Waiting = true;
     once_new_Life = false;
 }
 
@@ -298,7 +298,7 @@ void InGameGUI::Give_The_Life(bool temp) {
     SceneNode* starter = find_with_tag("gamestarter");
     if (temp) {
         show(get_A_Life, false);
-        is_Waiting = false;
+        run_state().is_Waiting = false;
         if (life_Content) life_Content->set_fill_amount(1.0f);
         if (starter) send_message(starter, "revive_OnCheckPoint");
         return;
@@ -308,14 +308,14 @@ void InGameGUI::Give_The_Life(bool temp) {
     if (balance >= kRevivePrice) {
         PrefChange revive(prefs);  // the price and whatever the fresh car writes, together
         show(get_A_Life, false);
-        is_Waiting = false;
+        run_state().is_Waiting = false;
         if (starter) send_message(starter, "revive_OnCheckPoint");
         prefs.set_int(keys::total_coins, balance - kRevivePrice);
         refresh_all_value_displays(engine());
         if (life_Content) life_Content->set_fill_amount(1.0f);
     } else {
         show(not_enough_coins_panel, true);
-        is_Waiting = false;
+        run_state().is_Waiting = false;
     }
 }
 
@@ -337,7 +337,7 @@ void InGameGUI::no_thanks_pressed() {
 void InGameGUI::give_up_the_life() {
     if (once_new_Life) return;
     once_new_Life = true;
-    is_Waiting = false;
+    run_state().is_Waiting = false;
     show(get_A_Life, false);
     if (auto* outcome = node().get_script<GameManager>()) {
         outcome->is_game_status = false;
@@ -361,7 +361,7 @@ void InGameGUI::paused_btn_pressed() {
 }
 
 void InGameGUI::resume_pressed() {
-    is_Waiting = false;
+    run_state().is_Waiting = false;
     if (audio_Collector) send_message(audio_Collector.get(), "UnMute_em_all");
     engine().set_time_scale(resume_time_scale);
     show(pause_panel, false);
@@ -372,7 +372,7 @@ void InGameGUI::music_clicked(SceneNode* button) {
     play_button_sound("Click");
     isMusicMute = !isMusicMute;
     engine().prefs().set_string(keys::music_switch, isMusicMute ? "yes" : "no");
-    GameManager1::isMusicMute = isMusicMute;
+    run_state().isMusicMute = isMusicMute;
     if (button) send_message(button, "sprite_swap");
 }
 
@@ -380,7 +380,7 @@ void InGameGUI::sound_clicked(SceneNode* button) {
     play_button_sound("Click");
     isSoundMute = !isSoundMute;
     engine().prefs().set_string(keys::sound_switch, isSoundMute ? "yes" : "no");
-    GameManager1::isSoundMute = isSoundMute;
+    run_state().isSoundMute = isSoundMute;
     if (button) send_message(button, "sprite_swap2");
 }
 
@@ -390,7 +390,7 @@ void InGameGUI::leave_for(const std::string& scene) {
 }
 
 void InGameGUI::restart_btn_pressed() {
-    game_starter::is_level_restart = true;
+    run_state().is_level_restart = true;
     engine().set_time_scale(1.0f);
     show(loading_obj, true);
     if (loading_obj) send_message(loading_obj.get(), "start_loading_loaded");
@@ -406,15 +406,15 @@ void InGameGUI::home_btn_pressed() {
 void InGameGUI::next_button_pressed() {
     engine().set_time_scale(1.0f);
     level_no += 1;
-    GameManager::level_no = level_no;
+    run_state().level_no = level_no;
     play_button_sound("Start_Game");
-    GameManager1::make_character_selection = true;
+    run_state().make_character_selection = true;
     leave_for("main_menu");
 }
 
 void InGameGUI::upgrade_button_pressed() {
     engine().set_time_scale(1.0f);
-    GameManager1::make_character_selection = true;
+    run_state().make_character_selection = true;
     leave_for("main_menu");
 }
 
@@ -434,7 +434,7 @@ void InGameGUI::open_link(const std::string& address) {
 
 void InGameGUI::rate_us_pressed() {
     engine().prefs().set_int(keys::rate_us_pressed, 1);
-    open_link(links::rate_us_link);
+    open_link(run_state().rate_us_link);
     show(rate_us_panel, false);
     play_button_sound("Click");
 }
@@ -453,10 +453,10 @@ void InGameGUI::yes_or_no(int answer) {
 }
 
 void InGameGUI::open_more_games() {
-    open_link(links::more_games_link1);
+    open_link(run_state().more_games_link1);
 }
 void InGameGUI::open_privacy_link() {
-    open_link(links::privacy_link);
+    open_link(run_state().privacy_link);
 }
 
 void InGameGUI::simple_share() {

@@ -19,8 +19,6 @@ public:
     static const HandlerTable& handler_table();
     const HandlerTable& handlers() const override { return handler_table(); }
 
-    static inline bool is_Waiting = false;  // the revive countdown runs
-
     static constexpr int kRevivePrice = 500;
     static constexpr int kReplayCoins = 25;
     static constexpr int kFirstWinCoinsMin = 250;  // to 349 inclusive

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "monetisation/read_date.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -46,7 +46,7 @@ const HandlerTable& can_enable::handler_table() {
 }
 
 void can_enable::on_activate() {
-    if (read_date::MyAdSettingValue == 0) node().set_active(false);
+    if (run_state().MyAdSettingValue == 0) node().set_active(false);
 }
 
 const HandlerTable& continous_clicked::handler_table() {

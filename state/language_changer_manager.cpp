@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/services/text_shaper.h"
 #include "engine/services/xml_reader.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -15,13 +16,20 @@ const HandlerTable& Language_Changer_Manager::handler_table() {
     return table;
 }
 
+Language_Changer_Manager* Language_Changer_Manager::Instance() {
+    // Texts asked for with no engine running (a tool, a test of the layout alone) stay keys.
+    if (!Engine::current()) return nullptr;
+    return run_state().language_manager.instance.get();
+}
+
 void Language_Changer_Manager::on_create() {
-    instance = this;
-    if (objCreated) {
+    RunState::LanguageManager& kept = run_state().language_manager;
+    kept.instance = this;
+    if (kept.objCreated) {
         destroy(&node());
     } else {
         engine().keep_across_scenes(&node());
-        objCreated = true;
+        kept.objCreated = true;
         kept_ = true;
     }
     load_tables();
@@ -29,7 +37,7 @@ void Language_Changer_Manager::on_create() {
 
 void Language_Changer_Manager::on_destroy() {
     // Only the end of the run takes the kept manager; a new run starts without one.
-    if (kept_) objCreated = false;
+    if (kept_) run_state().language_manager.objCreated = false;
 }
 
 // Before the main menu writes the first choice the language is the first-start one, 1.

@@ -23,13 +23,12 @@ public:
     static constexpr const char* kUndefined = "Undefined";  // a missing key in a debug build
 
     std::vector<std::string> languageFiles;  // XML file per language number, "" for none
-    static inline bool objCreated = false;   // a manager has been kept for this run
     int Current_Language_Number = 0;         // of the last load or look-up
     LanguageNames lang_dictionary;           // the loaded language: one id -> name after a load
     LanguageTexts key_text_dictionary;       // the loaded texts by key
 
     // The manager that answers look-ups; none once the newest one has gone.
-    static Language_Changer_Manager* Instance() { return instance.get(); }
+    static Language_Changer_Manager* Instance();
 
     void on_create() override;
     void on_destroy() override;
@@ -39,7 +38,6 @@ public:
     void language_has_been_changed();
 
 private:
-    static inline Ref<Language_Changer_Manager> instance;
     bool kept_ = false;  // this is the run's manager, not a later copy
 
     int saved_language() const;

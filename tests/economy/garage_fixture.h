@@ -11,12 +11,12 @@
 #include "engine/services/memory_pref_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
-#include "race/game_manager.h"
 #include "race_ui/in_game_gui.h"
 #include "scenes/garage_panel.h"
 #include "scenes/race_content.h"
 #include "scenes/store_panel.h"
 #include "scenes/ui_build.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk::testing {
@@ -43,8 +43,8 @@ inline RaceContent garage_content() {
 struct GarageFixture : ::testing::Test {
     GarageFixture() {
         Canvas::set_screen_size(Canvas::kDefaultResolution);
-        GameManager::level_no = 0;
-        InGameGUI::is_Waiting = false;
+        run_state().level_no = 0;
+        run_state().is_Waiting = false;
         engine.services().prefs = &prefs;
         engine.register_scene("main_menu", [this](Scene& scene) {
             SceneNode* canvas = scene.create_node("canvas");
@@ -64,8 +64,8 @@ struct GarageFixture : ::testing::Test {
         });
     }
     ~GarageFixture() override {
-        GameManager::level_no = 0;
-        InGameGUI::is_Waiting = false;
+        run_state().level_no = 0;
+        run_state().is_Waiting = false;
     }
 
     // A fresh install's progress and a menu loaded anew, for the next case of a table.

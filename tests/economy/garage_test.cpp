@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 #include "tests/economy/garage_fixture.h"
 
 namespace vk {
@@ -156,13 +157,13 @@ TEST_F(GarageTest, AnOddStoredCarNumberShowsACarThatExists) {
 }
 
 TEST_F(GarageTest, TheOneTimeOfferShowsOnceAndOnlyAroundLevelThree) {
-    GameManager::level_no = 2;
+    run_state().level_no = 2;
     open_garage();
     EXPECT_FALSE(shown("oneTimeOffer"));
     EXPECT_EQ(prefs.get_int(keys::time_offer), 0);
     garage->back_pressed();
 
-    GameManager::level_no = 3;
+    run_state().level_no = 3;
     open_garage();
     EXPECT_TRUE(shown("oneTimeOffer"));
     EXPECT_EQ(prefs.get_int(keys::time_offer), 1);

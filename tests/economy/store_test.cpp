@@ -8,6 +8,7 @@
 #include "race/air_strike.h"
 #include "race/car_status.h"
 #include "race/game_manager.h"
+#include "state/run_state.h"
 #include "tests/economy/garage_fixture.h"
 #include "tests/race/race_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(MenuStoreTest, TheNoticeGoesBackToThePanelThatOpenedIt) {
     nec->get_script<nec_selection>()->ok_pressed();
     EXPECT_FALSE(shown("not_enough_coins_panel"));
     EXPECT_TRUE(shown("store_panel"));
-    EXPECT_FALSE(InGameGUI::is_Waiting);  // outside the race the revive countdown is left alone
+    EXPECT_FALSE(run_state().is_Waiting);  // outside the race the revive countdown is left alone
     shop()->back_pressed();
     EXPECT_TRUE(shown("main_menu_panel"));
 
@@ -150,10 +151,10 @@ TEST_F(RaceStoreTest, ABuyShortOfCoinsInTheRaceComesBackToTheStoreAndTheRevive) 
     shop()->buy_air_strike_pack(pack("air_strike_1"));
     ASSERT_TRUE(shown("not_enough_coins_panel"));
     EXPECT_FALSE(shown("store_panel"));
-    InGameGUI::is_Waiting = false;
+    run_state().is_Waiting = false;
     engine.find_by_name("not_enough_coins_panel")->get_script<nec_selection>()->ok_pressed();
     EXPECT_TRUE(shown("store_panel"));
-    EXPECT_TRUE(InGameGUI::is_Waiting);  // in the race a stopped revive countdown runs again
+    EXPECT_TRUE(run_state().is_Waiting);  // in the race a stopped revive countdown runs again
     EXPECT_EQ(prefs.get_int(keys::total_coins), 149);
 }
 

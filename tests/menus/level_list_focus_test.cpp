@@ -12,9 +12,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "menus/main_menu_1.h"
-#include "race/game_manager.h"
 #include "scenes/race_scene.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/engine/services/recording_services.h"
 
@@ -38,12 +38,12 @@ struct LevelListFocus : ::testing::Test {
         engine.services().platform = &platform;
         engine.register_scene("main_menu",
                               [this](Scene& scene) { build_main_menu_scene(scene, content); });
-        GameManager1::make_character_selection = false;
+        run_state().make_character_selection = false;
         prefs.set_int(keys::language_selected, 1);
     }
     ~LevelListFocus() override {
         game_data::get_Instance()->mode_is = 1;
-        GameManager::level_no = 0;
+        run_state().level_no = 0;
     }
 
     void frames(int n) {
@@ -98,9 +98,9 @@ TEST_F(LevelListFocus, AListOpensOnTheCurrentLevelInViewAndEnterPlaysIt) {
         ASSERT_NE(focused, nullptr);
         EXPECT_EQ(focused->node().name(), std::string(c.list) + "_level_14");
         EXPECT_TRUE(in_view(*focused));
-        GameManager::level_no = 0;
+        run_state().level_no = 0;
         EXPECT_TRUE(send_panel_key(engine, PanelKey::Confirm));
-        EXPECT_EQ(GameManager::level_no, 14);
+        EXPECT_EQ(run_state().level_no, 14);
     }
 }
 

@@ -7,9 +7,9 @@
 #include "menus/level_unlock_handler.h"
 #include "menus/main_menu_1.h"
 #include "monetisation/ad_manager.h"
-#include "race/game_manager.h"
 #include "scenes/race_scene.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/engine/services/recording_services.h"
 
@@ -22,9 +22,9 @@ struct MainMenuTest : ::testing::Test {
         engine.services().platform = &platform;
         engine.register_scene("main_menu",
                               [this](Scene& scene) { build_main_menu_scene(scene, content); });
-        GameManager1::make_character_selection = false;
+        run_state().make_character_selection = false;
     }
-    ~MainMenuTest() override { GameManager1::make_character_selection = false; }
+    ~MainMenuTest() override { run_state().make_character_selection = false; }
 
     main_menu_1& open_menu() {
         engine.load_scene("main_menu");
@@ -58,12 +58,12 @@ TEST_F(MainMenuTest, TheOpeningPanelFollowsTheFirstStartAndTheWayBackFromARace) 
         SCOPED_TRACE(c.what);
         prefs = MemoryPrefStore();
         if (c.language_chosen) prefs.set_int(keys::language_selected, 1);
-        GameManager1::make_character_selection = c.from_race_next;
+        run_state().make_character_selection = c.from_race_next;
         game_data::get_Instance()->mode_is = c.mode_played;
         open_menu();
         EXPECT_TRUE(shown(c.opens));
         EXPECT_EQ(prefs.get_int(keys::language_selected), 1);  // written before any choice
-        EXPECT_FALSE(GameManager1::make_character_selection);
+        EXPECT_FALSE(run_state().make_character_selection);
         if (c.from_race_next) {
             EXPECT_FALSE(shown("main_menu_panel"));
         }
@@ -114,16 +114,16 @@ TEST_F(MainMenuTest, Level4OfTheRampListSetsTheLevelAndTheModeAndLoadsTheRace) {
     SceneNode* button = engine.create_node("level_button");
     button->add_script<LevelUnlockHandler>()->levelNo = 4;
     menu.level_btn_pressed(button);
-    EXPECT_EQ(GameManager::level_no, 4);
+    EXPECT_EQ(run_state().level_no, 4);
     EXPECT_EQ(game_data::get_Instance()->mode_is, 2);
     EXPECT_FALSE(shown("ramp_level_selection_panel"));
     EXPECT_TRUE(shown("loading_obj"));
 
     // A button without a level number starts nothing.
-    GameManager::level_no = 0;
+    run_state().level_no = 0;
     menu.level_btn_pressed(engine.create_node("bare_button"));
     menu.level_btn_pressed(nullptr);
-    EXPECT_EQ(GameManager::level_no, 0);
+    EXPECT_EQ(run_state().level_no, 0);
 }
 
 TEST_F(MainMenuTest, TheMuteSwitchesWriteYesForOffAndTheirLookSetsTheVolume) {
@@ -139,11 +139,11 @@ TEST_F(MainMenuTest, TheMuteSwitchesWriteYesForOffAndTheirLookSetsTheVolume) {
     menu.music_clicked(music);
     EXPECT_EQ(prefs.get_string(keys::music_switch), "yes");
     EXPECT_FLOAT_EQ(prefs.get_float(keys::music_value), 0.0f);
-    EXPECT_TRUE(GameManager1::isMusicMute);
+    EXPECT_TRUE(run_state().isMusicMute);
     menu.music_clicked(music);
     EXPECT_EQ(prefs.get_string(keys::music_switch), "no");
     EXPECT_FLOAT_EQ(prefs.get_float(keys::music_value), 1.0f);
-    EXPECT_FALSE(GameManager1::isMusicMute);
+    EXPECT_FALSE(run_state().isMusicMute);
 
     // Sound on after the slider stood at 0.2 is full volume.
     prefs.set_float(keys::sound_value, 0.2f);
@@ -153,7 +153,7 @@ TEST_F(MainMenuTest, TheMuteSwitchesWriteYesForOffAndTheirLookSetsTheVolume) {
     menu.sound_clicked(sound);
     EXPECT_EQ(prefs.get_string(keys::sound_switch), "no");
     EXPECT_FLOAT_EQ(prefs.get_float(keys::sound_value), 1.0f);
-    GameManager1::isMusicMute = GameManager1::isSoundMute = false;
+    run_state().isMusicMute = run_state().isSoundMute = false;
 }
 
 TEST_F(MainMenuTest, TheGiftAdds500EachTimeAndStopsTimeUntilClosed) {
@@ -181,10 +181,10 @@ TEST_F(MainMenuTest, ControlTypesTickOneAndAStoredNumberOutsideTheChoicesTicksNo
         EXPECT_FALSE(menu.control_Ticks[type]->active_self());
     menu.controlsInSettings(3);
     EXPECT_EQ(prefs.get_int(keys::control_type), 3);
-    EXPECT_EQ(GameManager::car_control_type, 3);
+    EXPECT_EQ(run_state().car_control_type, 3);
     for (int type = 0; type < 4; ++type)
         EXPECT_EQ(menu.control_Ticks[type]->active_self(), type == 3);
-    GameManager::car_control_type = 0;
+    run_state().car_control_type = 0;
 }
 
 TEST_F(MainMenuTest, QuitAsksThePlatformToEndAndTheStoreRemembersWhereItWasOpened) {

@@ -11,8 +11,8 @@
 #include "menus/panel_animators.h"
 #include "menus/scene_decorations.h"
 #include "menus/settings_controls.h"
-#include "race/game_manager.h"
 #include "scenes/ui_build.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -70,8 +70,8 @@ TEST_F(MenuScripts, SlidersStoreClampedValuesAndShowThePercentage) {
             EXPECT_EQ(sound->PerText->text, c.shown);
         }
     }
-    EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.0f);
-    GameManager1::sound_volume = 0.5f;
+    EXPECT_FLOAT_EQ(run_state().sound_volume, 0.0f);
+    run_state().sound_volume = 0.5f;
 }
 
 TEST_F(MenuScripts, APopupGrowsWhileTimeIsStoppedAndRevealsItsFollowUps) {

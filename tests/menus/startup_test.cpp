@@ -6,8 +6,8 @@
 #include "engine/services/memory_pref_store.h"
 #include "monetisation/ad_manager.h"
 #include "monetisation/preloadingscene.h"
-#include "race/game_manager.h"
 #include "scenes/startup_scene.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -15,10 +15,17 @@ namespace {
 
 struct StartupTest : ::testing::Test {
     void start(bool debug = false) {
+        make_engine(debug);
+        open_startup();
+    }
+    // A new run, before its start-up scene.
+    void make_engine(bool debug = false) {
         engine = std::make_unique<Engine>(EngineConfig{.fixed_step = true, .debug_build = debug});
         engine->services().prefs = &prefs;
         engine->register_scene("startup", build_startup_scene);
         engine->register_scene("main_menu", [](Scene& scene) { scene.create_node("menu_root"); });
+    }
+    void open_startup() {
         engine->load_scene("startup");
         engine->run_frame();
         engine->run_frame();
@@ -87,18 +94,22 @@ TEST_F(StartupTest, EveryLaunchOwnsCar1AndExistingVolumesKeepTheRunWideOnes) {
     prefs.set_int(keys::weapons_unlocked(1), 0);
     prefs.set_float(keys::sound_value, 0.8f);
     prefs.set_float(keys::music_value, 0.3f);
-    GameManager1::sound_volume = 0.9f;
-    GameManager1::music_volume = 0.9f;
-    start();
+    make_engine();
+    run_state().sound_volume = 0.9f;
+    run_state().music_volume = 0.9f;
+    open_startup();
     EXPECT_EQ(prefs.get_int(keys::weapons_unlocked(1)), 1);
-    EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.9f);
-    EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.9f);
+    EXPECT_FLOAT_EQ(run_state().sound_volume, 0.9f);
+    EXPECT_FLOAT_EQ(run_state().music_volume, 0.9f);
 
     // Missing ones are written at 0.5 and set the run-wide volumes too.
     prefs = MemoryPrefStore();
-    start();
-    EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.5f);
-    EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.5f);
+    make_engine();
+    run_state().sound_volume = 0.9f;
+    run_state().music_volume = 0.9f;
+    open_startup();
+    EXPECT_FLOAT_EQ(run_state().sound_volume, 0.5f);
+    EXPECT_FLOAT_EQ(run_state().music_volume, 0.5f);
 }
 
 TEST_F(StartupTest, NowStartBeforeTheMenuHasLoadedLetsItInAsSoonAsItIs) {

@@ -20,6 +20,7 @@
 #include "race/game_starter.h"
 #include "race/way_point.h"
 #include "scenes/ai_car_builder.h"
+#include "state/run_state.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -29,13 +30,8 @@ struct AiCarTest : ::testing::Test {
     AiCarTest() {
         PhysicsLayers::reset();
         Log::clear();
-        reset_run_state();
     }
-    ~AiCarTest() override {
-        reset_run_state();
-        WayPoint::onStatusChange.clear();
-        PhysicsLayers::reset();
-    }
+    ~AiCarTest() override { PhysicsLayers::reset(); }
 
     SceneNode* point(glm::vec3 at) {
         SceneNode* node = engine.create_node("point");
@@ -130,7 +126,7 @@ TEST_F(AiCarTest, WayPointsAreNumberedByTheirPlaceAndAnnounceOnlyCars) {
     EXPECT_EQ(points[2]->Id, 2);
 
     std::vector<std::pair<int, SceneNode*>> heard;
-    const auto token = WayPoint::onStatusChange.subscribe(
+    const auto token = run_state().onStatusChange.subscribe(
         [&heard](int id, SceneNode* car) { heard.emplace_back(id, car); });
     SceneNode* player = engine.create_node("player");
     player->set_tag("car");
@@ -142,7 +138,7 @@ TEST_F(AiCarTest, WayPointsAreNumberedByTheirPlaceAndAnnounceOnlyCars) {
     EXPECT_EQ(heard[0].first, 2);
     EXPECT_EQ(heard[0].second, player);
 
-    WayPoint::onStatusChange.unsubscribe(token);
+    run_state().onStatusChange.unsubscribe(token);
     points[2]->on_trigger_enter(*player);  // nobody listening is fine
     EXPECT_EQ(heard.size(), 1u);
 }
@@ -228,7 +224,7 @@ TEST_F(RacingAiCar, WaitsForTheRaceThenLapsItsLoopOnItsOwnInputs) {
     EXPECT_FALSE(car->engine_running());
     EXPECT_LT(glm::length(car->node().position() - glm::vec3(-10, 0, 0)), 1.0f);
 
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     seconds(60);
     EXPECT_TRUE(driver->driving());
     // A lap is about 180 m: at its speed it comes round several times a minute.

@@ -8,6 +8,7 @@
 #include "race/air_stunt.h"
 #include "race/car_status.h"
 #include "race/ramp_sensors.h"
+#include "state/run_state.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -129,7 +130,7 @@ struct StuntCase {
 TEST_F(AirTimeTest, StuntLevelsTheCarThenRollsItAndEveryLaterStuntPlaysToo) {
     const StuntCase cases[] = {{"nose up", {350, 0, 0}, 0}, {"nose down", {12, 0, 0}, 360}};
     for (const StuntCase& c : cases) {
-        reset_run_state();
+        run_state().reset();
         load_race(1);
         start_race();
         wait_game(1.0);

@@ -8,7 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "race/beam.h"
 #include "race/beam_controller.h"
-#include "race/game_manager.h"
+#include "state/run_state.h"
 
 namespace vk {
 namespace {
@@ -17,7 +17,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct BeamTest : ::testing::Test {
     BeamTest() { Log::clear(); }
-    ~BeamTest() override { GameManager::level_no = 0; }
+    ~BeamTest() override { run_state().level_no = 0; }
 
     // A car-like object: a controller over two painted parts, each with a beam.
     SceneNode* beamed_object() {
@@ -54,7 +54,7 @@ TEST_F(BeamTest, ABeamInLastsOneSecondOnTheFirstTwoLevelsAndThreeFromTheThird) {
     };
     for (const Case c : {Case{1, 1.0f}, Case{2, 1.0f}, Case{3, 3.0f}, Case{27, 3.0f}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        GameManager::level_no = c.level;
+        run_state().level_no = c.level;
         beamed_object();
         engine.step_frame(kFrame);
         controller->BeamIn();  // starts at once: fully dissolved
@@ -71,7 +71,7 @@ TEST_F(BeamTest, ABeamInLastsOneSecondOnTheFirstTwoLevelsAndThreeFromTheThird) {
 }
 
 TEST_F(BeamTest, ABeamWithItsOwnSoundLastsAsLongAsTheSoundAndPlaysIt) {
-    GameManager::level_no = 1;  // a one-second level, but the sound is two
+    run_state().level_no = 1;  // a one-second level, but the sound is two
     beamed_object();
     Beam* body = root->find_child("body")->get_script<Beam>();
     body->EffectSource = root->add_script<AudioSource>();
@@ -89,7 +89,7 @@ TEST_F(BeamTest, ABeamWithItsOwnSoundLastsAsLongAsTheSoundAndPlaysIt) {
 }
 
 TEST_F(BeamTest, BeamInOnAControllerBuiltWithoutBeamsFindsThemFirst) {
-    GameManager::level_no = 1;
+    run_state().level_no = 1;
     beamed_object();
     // BeamIn before the controller's first frame: the list is still empty.
     ASSERT_TRUE(controller->BeamObjects.empty());
@@ -103,7 +103,7 @@ TEST_F(BeamTest, BeamInOnAControllerBuiltWithoutBeamsFindsThemFirst) {
 TEST_F(BeamTest, BeamOutTakesThreeSecondsAndDestroysOnlyWhenAsked) {
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroy" : "keep");
-        GameManager::level_no = 1;  // beam-outs ignore the level
+        run_state().level_no = 1;  // beam-outs ignore the level
         beamed_object();
         engine.step_frame(kFrame);
         if (destroy)

@@ -15,6 +15,7 @@
 #include "race/enemy_bullet_mover.h"
 #include "race/enemy_weapon_controller.h"
 #include "race/game_starter.h"
+#include "state/run_state.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -22,7 +23,6 @@ namespace {
 
 struct CarGunTest : ::testing::Test {
     CarGunTest() {
-        reset_run_state();
         engine.services().prefs = &prefs;
         SceneNode* player = engine.create_node("player");
         player->set_tag("car");
@@ -48,7 +48,6 @@ struct CarGunTest : ::testing::Test {
         area->is_trigger = true;
         zone->add_script<checkAI>()->playerWeapon = player;
     }
-    ~CarGunTest() override { reset_run_state(); }
 
     // A car body floating still at `at`: a computer car, or any other car.
     CarStatus* car_at(const char* name, const char* tag, glm::vec3 at, bool computer) {
@@ -83,7 +82,7 @@ TEST_F(CarGunTest, SilentThroughTheCountdownThenShootsTheComputerCarToAWreck) {
     EXPECT_FALSE(gun->can_fire);
     EXPECT_EQ(ai->Ai_CarHealth, 100);
 
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     seconds(0.2);
     EXPECT_TRUE(gun->can_fire);
     EXPECT_GT(bullets(), 0u);
@@ -105,14 +104,14 @@ TEST_F(CarGunTest, AShuttleSlidingThroughTheZoneIsShotToo) {
     mover->points = {Ref<SceneNode>(far_side)};
     mover->speed = 11.0f;
     mover->can_run = true;
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     seconds(2.0);
     EXPECT_EQ(engine.find_by_name("ai_car"), nullptr) << "health left " << ai->Ai_CarHealth;
     EXPECT_NE(engine.find_by_name("wreck"), nullptr);
 }
 
 TEST_F(CarGunTest, OtherCarsInTheZoneAreNeverShotAt) {
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     car_at("other_car", "car", {0, 0, 20}, false);
     // A computer car's script on a body that is not tagged as one: not a target either.
     CarStatus* untagged = car_at("parked", "Untagged", {4, 0, 25}, true);
@@ -122,7 +121,7 @@ TEST_F(CarGunTest, OtherCarsInTheZoneAreNeverShotAt) {
 }
 
 TEST_F(CarGunTest, AMissIsGoneAFewSecondsAfterReachingItsPoint) {
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     gun->_target = {0, 1, 30};  // nothing there
     seconds(0.1);
     gun->shoot();
@@ -144,7 +143,7 @@ TEST_F(CarGunTest, AMissIsGoneAFewSecondsAfterReachingItsPoint) {
 }
 
 TEST_F(CarGunTest, ShotsAreSpacedByTheFireRate) {
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     gun->_target = {0, 1, 30};
     seconds(0.1);
     for (int i = 0; i < 10; ++i)

@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "race/chase_rig.h"
+#include "state/run_state.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -222,14 +223,14 @@ TEST_F(ChaseRace, AFallDoesNotTumbleTheViewAndARevivedCarGetsItBehindIt) {
     rig.forget();
     // Down into the fall zone, nose over tail.
     Ref<SceneNode> falling = car;  // the fall zone takes the car away
-    for (int i = 0; i < 240 && !InGameGUI::is_Waiting && falling; ++i) {
+    for (int i = 0; i < 240 && !run_state().is_Waiting && falling; ++i) {
         falling->set_rotation(falling->rotation() * glm::angleAxis(0.1f, glm::vec3(1, 0, 0)));
         step();
         if (!falling) break;
         EXPECT_GT(glm::dot(flat_offset(rig, falling->position()), behind), 0.99f) << "frame " << i;
         EXPECT_GT(rig.eye().y, falling->position().y + 1.0f);
     }
-    ASSERT_TRUE(InGameGUI::is_Waiting);  // the revive offer is up
+    ASSERT_TRUE(run_state().is_Waiting);  // the revive offer is up
     gui()->Give_The_Life(true);          // the revive offer taken
     for (int i = 0; i < 120; ++i)
         step();

@@ -89,7 +89,7 @@ TEST_F(CheckpointsTest, TheReviveIsReportedThroughTheAdHost) {
     engine.services().events = &events;
     SceneNode* host = engine.create_node("ads_host");
     host->set_tag("ads_obj");
-    host->add_script<Get_Data_From_Server>()->account_name_is = "Kestrel";
+    host->add_script<Get_Data_From_Server>()->set_account_name("Kestrel");
     engine.keep_across_scenes(host);
     load_race(1);
     start_race();

@@ -15,6 +15,7 @@
 #include "race/car_to_on_cutscene.h"
 #include "race/cutscene_manager.h"
 #include "scenes/cutscene_builder.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -123,7 +124,7 @@ TEST_F(CutsceneTest, TheCarDrivingInIsSwitchedOffWhileTheCopyFliesAndAFreshCarBe
     EXPECT_NE(fresh, first_car);
     EXPECT_GT(fresh->position().z, kResumeZ - 1);
     EXPECT_TRUE(shown("hud"));
-    EXPECT_TRUE(game_starter::is_Race_Begin);
+    EXPECT_TRUE(run_state().is_Race_Begin);
     EXPECT_FALSE(fresh->get_script<CarStatus>()->_Once);  // it can still finish
     // It beams in: dissolved at first, solid a level-2-or-below second later.
     Beam* beam = fresh->find("body_model")->get_script<Beam>();

@@ -10,11 +10,11 @@
 #include "engine/log.h"
 #include "engine/services/memory_pref_store.h"
 #include "race/audio_sources_collector.h"
-#include "race/game_manager.h"
 #include "race/ingame_music.h"
 #include "race/interactive_sound_player.h"
 #include "race/play_btn_sound.h"
 #include "race/volume_keeper.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/engine/audio/recording_output.h"
 
@@ -31,19 +31,19 @@ struct GameSoundTest : ::testing::Test {
         set_audio_output(&output);
         AudioListener::volume = 1.0f;
         AudioListener::pause = false;
-        GameManager1::sound_volume = 0.5f;
-        GameManager1::music_volume = 0.5f;
-        GameManager1::isSoundMute = false;
-        GameManager1::isMusicMute = false;
-        ingame_music::is_alarm = false;
+        run_state().sound_volume = 0.5f;
+        run_state().music_volume = 0.5f;
+        run_state().isSoundMute = false;
+        run_state().isMusicMute = false;
+        run_state().is_alarm = false;
         Log::clear();
     }
     ~GameSoundTest() override {
         set_audio_output(nullptr);
-        GameManager1::sound_volume = 0.5f;
-        GameManager1::music_volume = 0.5f;
-        GameManager1::isSoundMute = false;
-        GameManager1::isMusicMute = false;
+        run_state().sound_volume = 0.5f;
+        run_state().music_volume = 0.5f;
+        run_state().isSoundMute = false;
+        run_state().isMusicMute = false;
     }
 
     // The race's sound node as the race builds it: a source, an effects keeper and the player with
@@ -303,7 +303,7 @@ TEST_F(GameSoundTest, RaceMusicStartsAndSwapsToItsSecondTrackOnce) {
     music->change_music();
     music->change_music();
     EXPECT_EQ(output.played(), (std::vector<std::string>{"clip1", "clip2"}));
-    EXPECT_TRUE(ingame_music::is_alarm);
+    EXPECT_TRUE(run_state().is_alarm);
     EXPECT_TRUE(node->get_script<AudioSource>()->is_clip_playing());
 }
 
@@ -319,8 +319,8 @@ TEST_F(GameSoundTest, AFirstLaunchSavesBothVolumesAndBothKindsOfSoundAreHeard) {
     engine.step_frame(0.1);
     EXPECT_FLOAT_EQ(prefs.get_float(keys::sound_value), 0.4f);
     EXPECT_FLOAT_EQ(prefs.get_float(keys::music_value), 0.4f);
-    EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.4f);
-    EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.4f);
+    EXPECT_FLOAT_EQ(run_state().sound_volume, 0.4f);
+    EXPECT_FLOAT_EQ(run_state().music_volume, 0.4f);
     for (SceneNode* node : {effects, music}) {
         EXPECT_FALSE(node->get_script<AudioSource>()->mute()) << node->name();
         EXPECT_FLOAT_EQ(node->get_script<AudioSource>()->volume(), 0.4f) << node->name();
@@ -356,9 +356,8 @@ TEST_F(GameSoundTest, KeepersFollowTheSavedVolumesAndSwitchesFromFrameToFrame) {
         {"the saved music switch off", [&] { prefs.set_string(keys::music_switch, "yes"); }, false,
          0.4f, true},
         {"and on", [&] { prefs.set_string(keys::music_switch, "no"); }, true, 0.4f, true},
-        {"this run's sound switch off", [&] { GameManager1::isSoundMute = true; }, true, 0.4f,
-         false},
-        {"and on", [&] { GameManager1::isSoundMute = false; }, true, 0.4f, true},
+        {"this run's sound switch off", [&] { run_state().isSoundMute = true; }, true, 0.4f, false},
+        {"and on", [&] { run_state().isSoundMute = false; }, true, 0.4f, true},
         {"a broken music volume keeps the last", [&] { prefs.set_string(keys::music_value, "x"); },
          true, 0.4f, true},
     };
@@ -369,7 +368,7 @@ TEST_F(GameSoundTest, KeepersFollowTheSavedVolumesAndSwitchesFromFrameToFrame) {
         EXPECT_FLOAT_EQ(music_source->volume(), c.music_volume) << c.what;
         EXPECT_EQ(!effects_source->mute(), c.effects_heard) << c.what;
     }
-    EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.5f);
+    EXPECT_FLOAT_EQ(run_state().music_volume, 0.5f);
 }
 
 TEST_F(GameSoundTest, APauseHoldsAgainstTheKeepersAndTheResumeBringsEachSourceItsOwnMute) {
@@ -398,8 +397,8 @@ TEST_F(GameSoundTest, APauseHoldsAgainstTheKeepersAndTheResumeBringsEachSourceIt
     };
     const Case cases[] = {
         {"nothing changes", [] {}, false},
-        {"music switched off in the pause", [&] { GameManager1::isMusicMute = true; }, true},
-        {"and on again in the next", [&] { GameManager1::isMusicMute = false; }, false},
+        {"music switched off in the pause", [&] { run_state().isMusicMute = true; }, true},
+        {"and on again in the next", [&] { run_state().isMusicMute = false; }, false},
     };
     for (const Case& c : cases) {
         collector->mute_em_all();

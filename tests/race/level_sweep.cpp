@@ -6,6 +6,7 @@
 #include "engine/ui/ui_query.h"
 #include "race/game_starter.h"
 #include "scenes/content/load_content.h"
+#include "state/run_state.h"
 
 namespace vk::testing {
 
@@ -32,9 +33,9 @@ std::string level_name(const ::testing::TestParamInfo<LevelChoice>& info) {
     if (!start) return ::testing::AssertionFailure() << "no start button";
     if (!click_through_ui(engine, *start, nullptr))
         return ::testing::AssertionFailure() << "the start button did not take the click";
-    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
+    for (int guard = 0; !run_state().is_Race_Begin && guard < 600; ++guard)
         engine.run_frame();
-    if (!game_starter::is_Race_Begin) return ::testing::AssertionFailure() << "no GO";
+    if (!run_state().is_Race_Begin) return ::testing::AssertionFailure() << "no GO";
     if (!start_autopilot(engine)) return ::testing::AssertionFailure() << "no autopilot";
     return ::testing::AssertionSuccess();
 }

@@ -11,6 +11,7 @@
 #include "race/game_manager.h"
 #include "race/play_btn_sound.h"
 #include "race/saved_volumes.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/engine/audio/recording_output.h"
 #include "tests/race/race_fixture.h"
@@ -34,20 +35,19 @@ TEST(SavedVolumes, FollowTheKeysAndKeepTheRunWideValueForBadOnes) {
         {"a text", PrefValue(std::string("loud")), 0.7f},
         {"missing", std::nullopt, 0.7f},
     };
+    Engine engine;
     for (const Case& c : cases) {
         MemoryPrefStore prefs;
         if (c.saved) {
             prefs.write(keys::sound_value, *c.saved);
             prefs.write(keys::music_value, *c.saved);
         }
-        GameManager1::sound_volume = 0.7f;
-        GameManager1::music_volume = 0.7f;
+        run_state().sound_volume = 0.7f;
+        run_state().music_volume = 0.7f;
         follow_saved_volumes(prefs);
-        EXPECT_FLOAT_EQ(GameManager1::sound_volume, c.heard) << c.what;
-        EXPECT_FLOAT_EQ(GameManager1::music_volume, c.heard) << c.what;
+        EXPECT_FLOAT_EQ(run_state().sound_volume, c.heard) << c.what;
+        EXPECT_FLOAT_EQ(run_state().music_volume, c.heard) << c.what;
     }
-    GameManager1::sound_volume = 0.5f;
-    GameManager1::music_volume = 0.5f;
 }
 
 struct RaceAudioTest : RaceFixture {
@@ -151,7 +151,7 @@ TEST_F(RaceAudioTest, TheRaceFollowsAVolumeChangedWhileItRuns) {
     prefs.set_float(keys::music_value, 0.3f);
     frames(1);
     EXPECT_FLOAT_EQ(music->volume(), 0.3f);
-    EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.3f);
+    EXPECT_FLOAT_EQ(run_state().music_volume, 0.3f);
     gui()->music_clicked(nullptr);  // the pause panel's switch: off
     frames(1);
     EXPECT_TRUE(music->mute());
@@ -184,7 +184,7 @@ TEST_F(RaceAudioTest, TheRacePlaysAtTheSavedVolumesOfAnEarlierRun) {
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->is_clip_playing());
     EXPECT_FLOAT_EQ(music->volume(), 0.2f);
-    EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.2f);
+    EXPECT_FLOAT_EQ(run_state().sound_volume, 0.2f);
     frames(60);
     EXPECT_FLOAT_EQ(engine_note()->volume(), car_engine_sound::kVolume * 0.2f * 2.0f);
 }

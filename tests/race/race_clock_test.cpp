@@ -10,6 +10,7 @@
 #include "race/ramp_sensors.h"
 #include "state/level_records.h"
 #include "state/race_time_text.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -57,7 +58,7 @@ TEST_F(RaceClockTest, TenSecondsOnTheStartButtonCostNoStarAndNoBestTime) {
     const double best = *saved_best_time(prefs, 1, 1);
 
     // The same run after ten seconds on PRESS ENTER, against par times just above it.
-    reset_run_state();
+    run_state().reset();
     load_race(1);
     auto* level = engine.find_with_tag("Car_Level")->get_script<Vehicle_LevelScript>();
     level->par_three_stars = static_cast<float>(driven) + 0.5f;
@@ -86,9 +87,9 @@ TEST_F(RaceClockTest, PausesStopTheClockAndARevivedCarDrivesOnAgainstIt) {
 
     SceneNode* car = engine.find_with_tag("car");
     car->set_position(car->position() + glm::vec3(40, 2, 0));  // off the road
-    for (int guard = 0; guard < 600 && !InGameGUI::is_Waiting; ++guard)
+    for (int guard = 0; guard < 600 && !run_state().is_Waiting; ++guard)
         frames(1);
-    ASSERT_TRUE(InGameGUI::is_Waiting);
+    ASSERT_TRUE(run_state().is_Waiting);
     const double at_fall = gui()->race_seconds();
     gui()->Give_The_Life(false);
     wait_game(1.0);

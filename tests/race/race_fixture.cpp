@@ -1,16 +1,14 @@
 #include "tests/race/race_fixture.h"
 
-#include "app/run_state.h"
-
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 
-#include "race/game_manager.h"
 #include "race/ingame_music.h"
 #include "scenes/race_scene.h"
 #include "state/game_data.h"
+#include "state/run_state.h"
 
 namespace vk {
 
@@ -68,7 +66,6 @@ RaceContent small_race_content() {
 
 RaceFixture::RaceFixture() {
     Log::clear();
-    reset_run_state();
     engine.services().prefs = &prefs;
     engine.services().xml = &language_files;
     engine.register_scene("2", [this](Scene& scene) { build_race_scene(scene, content); });
@@ -76,12 +73,10 @@ RaceFixture::RaceFixture() {
                           [this](Scene& scene) { build_main_menu_scene(scene, content); });
 }
 
-RaceFixture::~RaceFixture() {
-    reset_run_state();
-}
+RaceFixture::~RaceFixture() = default;
 
 void RaceFixture::load_race(int level, int mode) {
-    GameManager::level_no = level;
+    run_state().level_no = level;
     game_data::get_Instance()->mode_is = mode;
     engine.load_scene("2");
     engine.run_frame();  // the scene takes over at the end of this frame
@@ -112,9 +107,9 @@ void RaceFixture::wait_real(double seconds) {
 void RaceFixture::start_race() {
     ASSERT_NE(starter(), nullptr);
     starter()->start_the_game();
-    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
+    for (int guard = 0; !run_state().is_Race_Begin && guard < 600; ++guard)
         engine.run_frame();
-    ASSERT_TRUE(game_starter::is_Race_Begin);
+    ASSERT_TRUE(run_state().is_Race_Begin);
 }
 
 game_starter* RaceFixture::starter() {

@@ -10,7 +10,6 @@
 #include "platform/pugixml_reader.h"
 #include "race/game_starter.h"
 #include "race_ui/in_game_gui.h"
-#include "app/run_state.h"
 #include "scenes/race_content.h"
 
 namespace vk {

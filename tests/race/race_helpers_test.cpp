@@ -12,6 +12,7 @@
 #include "race/game_manager.h"
 #include "race/outcome_helpers.h"
 #include "race/ramp_booster.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -21,10 +22,8 @@ namespace {
 struct RaceHelpersTest : ::testing::Test {
     RaceHelpersTest() {
         Log::clear();
-        reset_run_state();
         engine.services().prefs = &prefs;
     }
-    ~RaceHelpersTest() override { reset_run_state(); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -130,12 +129,12 @@ TEST_F(RaceHelpersTest, LevelClockCountsFromTheSceneStartAndOnlyWhileRacing) {
     frames(1);
     frames(120);  // two seconds before the race begins: not counted on screen yet
     EXPECT_FLOAT_EQ(clock->total_time, 90.0f);
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     frames(1);
     EXPECT_NEAR(clock->total_time, 88.0f, 0.05f);  // the time before the start was spent too
     clock->add_time(10);
     EXPECT_NEAR(clock->total_time, 98.0f, 0.05f);
-    game_starter::is_Race_Begin = true;
+    run_state().is_Race_Begin = true;
     for (int i = 0; i < 60 * 100; ++i)
         engine.step_frame(1.0 / 60.0);
     EXPECT_LT(clock->total_time, 0.0f);  // zero ends nothing
@@ -156,7 +155,6 @@ TEST_F(RaceHelpersTest, UnlockGatedNodeAndOnePerRunNode) {
         frames(1);
     }
 
-    infinite_object::objCreated = false;
     engine.register_scene(
         "a", [](Scene& scene) { scene.create_node("keeper")->add_script<infinite_object>(); });
     engine.load_scene("a");
@@ -170,7 +168,6 @@ TEST_F(RaceHelpersTest, UnlockGatedNodeAndOnePerRunNode) {
         keepers.push_back(&kept->node());
     ASSERT_EQ(keepers.size(), 1u);
     EXPECT_EQ(keepers[0], first);
-    infinite_object::objCreated = false;
 }
 
 }  // namespace

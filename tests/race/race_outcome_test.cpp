@@ -13,6 +13,7 @@
 #include "race/level_scripts.h"
 #include "state/level_records.h"
 #include "state/race_time_text.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -61,9 +62,9 @@ struct RaceOutcomeTest : RaceFixture {
         SceneNode* car = engine.find_with_tag("car");
         ASSERT_NE(car, nullptr);
         car->set_position(car->position() + glm::vec3(40, 2, 0));
-        for (int guard = 0; guard < 600 && !InGameGUI::is_Waiting; ++guard)
+        for (int guard = 0; guard < 600 && !run_state().is_Waiting; ++guard)
             frames(1);
-        ASSERT_TRUE(InGameGUI::is_Waiting);
+        ASSERT_TRUE(run_state().is_Waiting);
     }
 };
 
@@ -302,13 +303,13 @@ TEST_F(RaceOutcomeTest, FallOpensTheReviveOfferOnceAndCoinsBringANewCarAtTheLast
 
     gui()->Give_The_Life(false);
     EXPECT_EQ(prefs.get_int(keys::total_coins), 0);
-    EXPECT_FALSE(InGameGUI::is_Waiting);
+    EXPECT_FALSE(run_state().is_Waiting);
     EXPECT_FALSE(shown("get_A_Life"));
     frames(1);
     VehicleController* car = player_car();
     ASSERT_NE(car, nullptr);
     EXPECT_NEAR(glm::length(car->node().position() - start->position()), 0.0f, 1.0f);
-    EXPECT_TRUE(game_starter::is_Race_Begin);
+    EXPECT_TRUE(run_state().is_Race_Begin);
     EXPECT_EQ(car->handbrake_input, 0.0f);
 
     // The controls come back a second later, the flag goes a second after that.
@@ -331,7 +332,7 @@ TEST_F(RaceOutcomeTest, FallReviveAndFallAgainWithinTwoSecondsDropsTheWheelRecor
     fall_off();
     frames(1);
     gui()->Give_The_Life(false);
-    ASSERT_FALSE(InGameGUI::is_Waiting);
+    ASSERT_FALSE(run_state().is_Waiting);
     SceneNode* revived = engine.find_with_tag("car");
     ASSERT_NE(revived, nullptr);
     auto* status = revived->get_script<CarStatus>();
@@ -339,9 +340,9 @@ TEST_F(RaceOutcomeTest, FallReviveAndFallAgainWithinTwoSecondsDropsTheWheelRecor
 
     frames(1);
     revived->set_position({40, -15, 30});  // straight into the lose zone
-    for (int guard = 0; guard < 30 && !InGameGUI::is_Waiting; ++guard)
+    for (int guard = 0; guard < 30 && !run_state().is_Waiting; ++guard)
         frames(1);
-    ASSERT_TRUE(InGameGUI::is_Waiting);
+    ASSERT_TRUE(run_state().is_Waiting);
     frames(1);
     EXPECT_EQ(engine.find_with_tag("car"), nullptr);
     wait_game(2.5);  // past the recording's two seconds
@@ -366,7 +367,7 @@ TEST_F(RaceOutcomeTest, ShortOfCoinsTheOfferWaitsUntilTheNoticeIsClosed) {
     ASSERT_NE(ok, nullptr);
     ok->get_script<Button>()->click();
     EXPECT_FALSE(shown("not_enough_coins_panel"));
-    EXPECT_TRUE(InGameGUI::is_Waiting);
+    EXPECT_TRUE(run_state().is_Waiting);
     frames(2);
     EXPECT_LT(gui()->life_Content->fill_amount(), paused_at);
 }
@@ -427,7 +428,7 @@ TEST_F(RaceOutcomeTest, NoThanksOnTheReviveOfferLosesTheRaceOnce) {
         ASSERT_TRUE(no_thanks->active_in_hierarchy());
         no_thanks->get_script<Button>()->click();
         EXPECT_FALSE(shown("get_A_Life")) << paused_first;
-        EXPECT_FALSE(InGameGUI::is_Waiting);
+        EXPECT_FALSE(run_state().is_Waiting);
         wait_real(0.5);
         EXPECT_TRUE(gui()->is_game_ended) << paused_first;
         EXPECT_FALSE(gui()->game_status);
@@ -486,7 +487,7 @@ TEST_F(RaceOutcomeTest, WinThenFallCountsOnlyTheWin) {
     status->on_trigger_enter(*win);
     status->on_trigger_enter(*lose);
     status->on_trigger_enter(*lose);
-    EXPECT_FALSE(InGameGUI::is_Waiting);
+    EXPECT_FALSE(run_state().is_Waiting);
     EXPECT_FALSE(shown("get_A_Life"));
     wait_real(2.0);
     EXPECT_TRUE(gui()->game_status);

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "monetisation/ad_manager.h"
 #include "race/game_manager.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -41,12 +42,12 @@ TEST_F(RaceStartTest, CarIsHeldUntilStartEngineThenDrivesWithTheControlsShown) {
     // Someone lets go of the handbrake mid-count: it stays applied until the count ends.
     player_car()->handbrake_input = 1.0f;
     wait_game(2.0);
-    EXPECT_FALSE(game_starter::is_Race_Begin);
+    EXPECT_FALSE(run_state().is_Race_Begin);
     EXPECT_EQ(player_car()->handbrake_input, 1.0f);
 
-    for (int guard = 0; !game_starter::is_Race_Begin && guard < 200; ++guard)
+    for (int guard = 0; !run_state().is_Race_Begin && guard < 200; ++guard)
         frames(1);
-    EXPECT_TRUE(game_starter::is_Race_Begin);
+    EXPECT_TRUE(run_state().is_Race_Begin);
     EXPECT_EQ(player_car()->handbrake_input, 0.0f);
     EXPECT_TRUE(shown("hud"));
     EXPECT_TRUE(shown("control_canvas"));
@@ -68,15 +69,14 @@ TEST_F(RaceStartTest, LevelChoiceAndItsFallbacks) {
         {3, true, 1, 2, -1},   // the same after a restart: still a level to play
     };
     for (const Case& c : cases) {
-        reset_run_state();
-        game_starter::is_level_restart = c.restarted;
+        run_state().reset();
+        run_state().is_level_restart = c.restarted;
         load_race(c.chosen);
         ASSERT_NE(starter(), nullptr);
         const int played = starter()->level_no;
         EXPECT_GE(played, c.played_min) << c.chosen;
         EXPECT_LE(played, c.played_max) << c.chosen;
-        EXPECT_EQ(GameManager::level_no, c.stored_after == -1 ? played : c.stored_after)
-            << c.chosen;
+        EXPECT_EQ(run_state().level_no, c.stored_after == -1 ? played : c.stored_after) << c.chosen;
         EXPECT_NE(player_car(), nullptr) << c.chosen;
     }
 }
@@ -103,9 +103,9 @@ TEST_F(RaceStartTest, NoCarAtAllNeverStartsTheRace) {
     EXPECT_EQ(player_car(), nullptr);
     EXPECT_TRUE(Log::contains("game_starter: no playable car; the race cannot start"));
     starter()->start_the_game();
-    for (int frame = 0; frame < 600 && !game_starter::is_Race_Begin; ++frame)
+    for (int frame = 0; frame < 600 && !run_state().is_Race_Begin; ++frame)
         frames(1);
-    EXPECT_FALSE(game_starter::is_Race_Begin);
+    EXPECT_FALSE(run_state().is_Race_Begin);
     EXPECT_TRUE(shown("start_panel"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(RaceStartTest, EnvironmentLookAndAmbientFromLevelSix) {
     EXPECT_TRUE(shown("environment_2"));
     EXPECT_FALSE(shown("environment_1"));
     EXPECT_TRUE(shown("finish_marker"));
-    EXPECT_EQ(GameManager::level_start_count, 1);
+    EXPECT_EQ(run_state().level_start_count, 1);
 }
 
 TEST_F(RaceStartTest, CheckpointsGetTheirMarkers) {
@@ -194,9 +194,9 @@ TEST_F(RaceStartTest, KeysPressTheButtonsAPlayerWould) {
     };
     tap(Key::Enter);  // the start button
     EXPECT_FALSE(shown("start_panel"));
-    for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
+    for (int guard = 0; !run_state().is_Race_Begin && guard < 600; ++guard)
         frames(1);
-    ASSERT_TRUE(game_starter::is_Race_Begin);
+    ASSERT_TRUE(run_state().is_Race_Begin);
 
     input.key_down(Key::Space);
     frames(1);
@@ -243,7 +243,7 @@ TEST_F(RaceStartTest, InterstitialsAndPromotionChecksFollowTheRaceStarts) {
     engine.keep_across_scenes(host);
 
     load_race(1);  // the first start of the run: no interstitial, no check
-    EXPECT_EQ(GameManager::level_start_count, 1);
+    EXPECT_EQ(run_state().level_start_count, 1);
     EXPECT_TRUE(ads->requests.empty());
     EXPECT_EQ(promotion->checks, 0);
 

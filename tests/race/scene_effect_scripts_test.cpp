@@ -10,6 +10,7 @@
 #include "race/look_at_player.h"
 #include "race/objects_enabling_or_disabling.h"
 #include "race/slow_motion.h"
+#include "state/run_state.h"
 
 namespace vk {
 namespace {
@@ -29,7 +30,7 @@ struct Effects : ::testing::Test {
 struct SlowMotionTest : Effects {
     SlowMotion* slow = nullptr;
     void SetUp() override {
-        SlowMotion::is_slowmo = true;  // left over from an earlier race
+        run_state().is_slowmo = true;  // left over from an earlier race
         slow = engine.create_node("slow_motion")->add_script<SlowMotion>();
         slow->speed = 1.0f;
         frames(1);
@@ -38,7 +39,7 @@ struct SlowMotionTest : Effects {
     double game_time_slowed(double start) {
         frames(1);
         EXPECT_FLOAT_EQ(engine.time_scale(), SlowMotion::kSlowScale);
-        EXPECT_TRUE(SlowMotion::is_slowmo_in_process);
+        EXPECT_TRUE(run_state().is_slowmo_in_process);
         for (int guard = 0; guard < 600 && engine.time_scale() != 1.0f; ++guard)
             frames(1);
         return engine.time().game_time - start;
@@ -46,17 +47,17 @@ struct SlowMotionTest : Effects {
 };
 
 TEST_F(SlowMotionTest, StartsIdleAndARequestSlowsForTheAllowanceOverTheSpeed) {
-    EXPECT_FALSE(SlowMotion::is_slowmo);  // cleared before the first frame
+    EXPECT_FALSE(run_state().is_slowmo);  // cleared before the first frame
     EXPECT_FLOAT_EQ(slow->speed, 5.0f);
     EXPECT_EQ(engine.time_scale(), 1.0f);
 
     double start = engine.time().game_time;
     send_message(&slow->node(), "StartSlowMo", 5.0f);
-    EXPECT_TRUE(SlowMotion::is_slowmo);
+    EXPECT_TRUE(run_state().is_slowmo);
     EXPECT_FLOAT_EQ(slow->speed, 5.0f);
     // 1 / 5 = 0.2 s of game time, give or take the frame that passes it.
     EXPECT_NEAR(game_time_slowed(start), 0.2, 0.3 * kFrame + 1e-6);
-    EXPECT_FALSE(SlowMotion::is_slowmo_in_process);
+    EXPECT_FALSE(run_state().is_slowmo_in_process);
     EXPECT_FLOAT_EQ(slow->currentBulletTimer, 0.0f);
 
     slow->bulletTimeAllowed = 2.0f;
@@ -72,7 +73,7 @@ TEST_F(SlowMotionTest, ASecondRequestInARowReturnsToNormalSpeed) {
     slow->StartSlowMo(5.0f);
     frames(1);
     EXPECT_EQ(engine.time_scale(), 1.0f);
-    EXPECT_FALSE(SlowMotion::is_slowmo_in_process);
+    EXPECT_FALSE(run_state().is_slowmo_in_process);
     frames(30);
     EXPECT_EQ(engine.time_scale(), 1.0f);  // and it stays there
 }
@@ -82,17 +83,17 @@ TEST_F(SlowMotionTest, ARequestWhileSomethingElseSlowsTheGameRestoresIt) {
     slow->StartSlowMo(5.0f);
     frames(1);
     EXPECT_EQ(engine.time_scale(), 1.0f);
-    EXPECT_FALSE(SlowMotion::is_slowmo_in_process);
+    EXPECT_FALSE(run_state().is_slowmo_in_process);
 }
 
 TEST_F(SlowMotionTest, AnotherScriptRestoringTheSpeedEndsTheEffect) {
     slow->StartSlowMo(0.1f);  // ten seconds of game time
     frames(1);
-    ASSERT_TRUE(SlowMotion::is_slowmo_in_process);
+    ASSERT_TRUE(run_state().is_slowmo_in_process);
     frames(10);
     engine.set_time_scale(1.0f);
     frames(1);
-    EXPECT_FALSE(SlowMotion::is_slowmo_in_process);
+    EXPECT_FALSE(run_state().is_slowmo_in_process);
     EXPECT_EQ(engine.time_scale(), 1.0f);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/input/input_service.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -102,12 +103,12 @@ struct SteeringGrid : RaceFixture, ::testing::WithParamInterface<GridLevel> {
     // One race from the start button to its end (or the time limit), the plan on the keys.
     Outcome play(const Plan& plan) {
         const GridLevel grid = GetParam();
-        reset_run_state();
+        run_state().reset();
         Log::clear();
         input_service().release_all();
         load_race(grid.level, grid.mode);
         start_race();
-        if (!game_starter::is_Race_Begin) return {};
+        if (!run_state().is_Race_Begin) return {};
         VehicleController* car = player_car();
         if (!car) return {};
         std::vector<glm::vec3> course = find_course(engine);

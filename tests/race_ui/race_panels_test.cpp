@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_raycast.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/race/race_fixture.h"
 
@@ -58,7 +59,7 @@ TEST_F(RacePanelsTest, TheTopMostPanelTakesEnterAndEscape) {
     EXPECT_TRUE(shown("not_enough_coins_panel"));
     tap(Key::Enter);  // the notice's OK, not the revive behind it again
     EXPECT_FALSE(shown("not_enough_coins_panel"));
-    EXPECT_TRUE(InGameGUI::is_Waiting);
+    EXPECT_TRUE(run_state().is_Waiting);
 
     tap(Key::Enter);
     ASSERT_TRUE(shown("not_enough_coins_panel"));
@@ -89,7 +90,7 @@ TEST_F(RacePanelsTest, TheResultPanelsGoOnWithEnterAndHomeWithEscape) {
     EXPECT_FALSE(shown("pause_panel"));
     EXPECT_TRUE(shown("loading_obj"));
     tap(Key::Enter);  // the loading screen takes no key: the restart behind it stays unpressed
-    EXPECT_FALSE(game_starter::is_level_restart);
+    EXPECT_FALSE(run_state().is_level_restart);
 }
 
 }  // namespace

@@ -24,13 +24,13 @@
 #include "platform/font_widths.h"
 #include "platform/fribidi_shaper.h"
 #include "platform/pugixml_reader.h"
-#include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "scenes/race_scene.h"
 #include "state/game_data.h"
 #include "state/language_changer_manager.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 #include "tests/engine/services/recording_services.h"
 #include "tests/race/race_fixture.h"
@@ -148,13 +148,8 @@ struct MenuTexts : ::testing::Test {
         engine.services().platform = &platform;
         engine.services().xml = &xml;
         engine.services().shaper = &shaper;
-        GameManager1::make_character_selection = false;
     }
-    ~MenuTexts() override {
-        Canvas::set_screen_size(Canvas::kDefaultResolution);
-        GameManager1::make_character_selection = false;
-        reset_run_state();
-    }
+    ~MenuTexts() override { Canvas::set_screen_size(Canvas::kDefaultResolution); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -283,7 +278,6 @@ TEST_F(MenuTexts, EveryMenuTextFitsItsBoxInEveryLanguageAndScreen) {
 
 TEST_F(MenuTexts, EveryRaceTextFitsItsBoxInEveryLanguageAndScreen) {
     ASSERT_TRUE(widths) << "the DejaVu fonts are missing (install fonts-dejavu-core)";
-    reset_run_state();
     const RaceContent content = small_race_content();
     engine.register_scene("2", [&content](Scene& scene) { build_race_scene(scene, content); });
     engine.register_scene("main_menu",
@@ -292,7 +286,7 @@ TEST_F(MenuTexts, EveryRaceTextFitsItsBoxInEveryLanguageAndScreen) {
         Canvas::set_screen_size(screen);
         for (int language = 1; language <= kLanguages; ++language) {
             use_language(language);
-            GameManager::level_no = 1;
+            run_state().level_no = 1;
             game_data::get_Instance()->mode_is = 1;
             engine.load_scene("2");
             frames(3);
@@ -307,12 +301,12 @@ TEST_F(MenuTexts, EveryRaceTextFitsItsBoxInEveryLanguageAndScreen) {
             SceneNode* starter = engine.find_with_tag("gamestarter");
             ASSERT_NE(starter, nullptr);
             starter->get_script<game_starter>()->start_the_game();
-            for (int guard = 0; !game_starter::is_Race_Begin && guard < 600; ++guard)
+            for (int guard = 0; !run_state().is_Race_Begin && guard < 600; ++guard)
                 frames(1);
-            EXPECT_TRUE(game_starter::is_Race_Begin);
+            EXPECT_TRUE(run_state().is_Race_Begin);
             frames(30);
             check_canvases(where.str() + " racing", screen.y);
-            reset_run_state();
+            run_state().reset();
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/pugixml_reader.h"
 #include "race_ui/langauge_changer_ui_text.h"
 #include "state/language_changer_manager.h"
+#include "state/run_state.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -235,7 +236,7 @@ TEST_F(LanguageTest, ASecondManagerAnswersForItsFirstFrameThenNoManagerIsLive) {
     EXPECT_NE(manager(), kept);
     engine.run_frame();  // the frame the copy was made in ends
     EXPECT_EQ(manager(), nullptr);
-    EXPECT_TRUE(Language_Changer_Manager::objCreated);
+    EXPECT_TRUE(run_state().language_manager.objCreated);
     // The kept one stays, still with the first language's table.
     auto kept_managers = engine.find_scripts<Language_Changer_Manager>();
     ASSERT_EQ(kept_managers.size(), 1u);
