@@ -1,6 +1,6 @@
-// The race's camera dressing: the chase view's shake (felt on hard landings and explosions near
-// the player), the bullet time that scene events ask for, and the minimap in a corner of the
-// screen with a marker of the player's heading.
+// The race's cameras: the chase view behind the player's car and its shake (felt on hard
+// landings and explosions near the player), the bullet time that scene events ask for, and the
+// minimap in a corner of the screen with a marker of the player's heading.
 #pragma once
 
 namespace vk {
