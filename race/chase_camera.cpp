@@ -99,11 +99,14 @@ void ChaseCamera::on_destroy() {
 }
 
 void ChaseCamera::after_every_frame() {
-    // With no player's car there is nothing to chase: the camera stays off until one is back,
-    // and then starts afresh behind it.
+    // With no player's car (a fall's offer, a jump's cutscene) the rig starts afresh and looks on
+    // from its resting eye, unless another camera has the screen: then this one is off until the
+    // car is back.
+    Camera* camera = hooked_.get();
+    if (!camera) return;
     const bool chasing = player_car(engine()) != nullptr;
     if (!chasing) rig_.forget();
-    if (Camera* camera = hooked_.get()) camera->set_enabled(chasing);
+    camera->set_enabled(chasing || !covered_by_another(engine(), *camera));
 }
 
 void ChaseCamera::aim(Camera& camera) {
@@ -113,11 +116,10 @@ void ChaseCamera::aim(Camera& camera) {
         camera.set_enabled(false);
         return;
     }
-    VehicleController* car = player_car(running);
-    if (!car) return;
     // Real time, so the finish's slow motion still follows smoothly.
-    rig_.update(car->node().position(), car->node().forward(), running.time().unscaled_delta,
-                &running.active_scene().physics(), &car->node());
+    if (VehicleController* car = player_car(running))
+        rig_.update(car->node().position(), car->node().forward(), running.time().unscaled_delta,
+                    &running.active_scene().physics(), &car->node());
     const ChasePose pose = chase_pose(rig_, CameraShake::current(running));
     node().set_position_and_rotation(pose.eye, pose.rotation);
     camera.field_of_view = pose.field_of_view;

@@ -1,8 +1,8 @@
 // ChaseCamera: on the race's main camera. Just before that camera draws it steps a ChaseRig after
 // the player's car and puts the camera where the rig says, with the landing and explosion shakes
 // on top, so the picture shows the car where this frame left it. It follows only the player's
-// car: while there is none (a jump's cutscene plays) its camera is off, and under another camera
-// that fills the screen it does not draw.
+// car; while there is none it looks on from the rig's resting eye. Under another camera that fills
+// the screen (a jump's cutscene) it does not draw.
 //
 // Placing the camera only matters to a picture: a run without a drawing window never steps it.
 #pragma once

@@ -258,12 +258,19 @@ TEST_F(ChaseCameraInRace, ACarPutElsewhereIsChasedInTheSameFrame) {
     EXPECT_LT(glm::length(chase()->rig().target() - at), ChaseRig::kLookAheadAtPace + 2.0f);
 }
 
-TEST_F(ChaseCameraInRace, WithoutThePlayersCarItIsOffAndBackBehindTheCarWhenItReturns) {
+TEST_F(ChaseCameraInRace, WithoutThePlayersCarItLooksOnAndACutsceneCameraSwitchesItOff) {
     SceneNode& car = player_car()->node();
-    car.set_active(false);
+    car.set_active(false);  // as while a fall's offer shows
     frames(2);
-    EXPECT_FALSE(chase()->node().get_script<Camera>()->is_rendering());
-    EXPECT_EQ(drawn, (std::vector<std::string>{"minimap_camera"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"chase_camera", "minimap_camera"}));
+    EXPECT_LT(glm::length(main_view.eye - ChaseRig().eye()), 1e-4f);  // the rig's resting eye
+
+    // A cutscene's camera takes the screen: the chase camera is off, not just left undrawn.
+    Camera* cutscene = engine.create_node("cutscene_like")->add_script<Camera>();
+    frames(2);
+    EXPECT_EQ(Camera::all_active(engine).size(), 2u);  // the cutscene's and the minimap
+    EXPECT_EQ(drawn.front(), "cutscene_like");
+    cutscene->node().set_active(false);
     car.set_active(true);
     frames(2);
     EXPECT_EQ(drawn.front(), "chase_camera");
