@@ -85,14 +85,14 @@ SceneNode* build_minimap(Scene& scene, SceneNode& hud) {
     return node;
 }
 
-// The main view: behind the player's car, moved after it each drawn frame.
-void build_chase_camera(Scene& scene) {
+}  // namespace
+
+SceneNode* build_chase_camera(Scene& scene) {
     SceneNode* node = scene.create_node("chase_camera");
     ChaseCamera::set_up_lens(*node->add_script<Camera>());
     node->add_script<ChaseCamera>();
+    return node;
 }
-
-}  // namespace
 
 SceneNode* build_race_cameras(Scene& scene, SceneNode& sound_player, SceneNode& hud) {
     build_chase_camera(scene);

@@ -8,6 +8,9 @@ namespace vk {
 class Scene;
 class SceneNode;
 
+// The main view behind the player's car (any scene that drives one: the race, the test track).
+SceneNode* build_chase_camera(Scene& scene);
+
 // `sound_player` is the race's interactive sound node, whose event messages start the shakes;
 // the minimap takes its framed slot in `hud`. Returns the minimap camera's node, for the panels
 // that hide the race's HUD to hide too.
