@@ -1,5 +1,5 @@
-// ChaseRig: the chase view of the player's car — the view a race gets when its scene has no
-// camera of its own. It sits behind and above the car on a spring arm, swings round after it as
+// ChaseRig: the chase view of the player's car — where the race's main camera stands (ChaseCamera
+// moves it). It sits behind and above the car on a spring arm, swings round after it as
 // it turns, and keeps its heading while the car tumbles through the air. A ball swept from the
 // car to where the eye wants to be shortens the arm before scenery, so the eye never ends inside
 // a pole, a gate or a wall; once the way is clear the arm grows back.
@@ -12,8 +12,8 @@
 // would be cut in beside it.
 //
 // Moves are eased over real time, so the finish's slow motion still follows smoothly and a long
-// frame never overshoots. A plain class: the window steps it once a drawn frame, and a test can
-// step it through a whole race without one.
+// frame never overshoots. A plain class: ChaseCamera steps it once a drawn frame, and a test can
+// step it through a whole race without a window.
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "scenes/car_lab_scenery.h"
+#include "scenes/race_cameras.h"
 
 namespace vk {
 
@@ -94,6 +95,7 @@ void build_car_lab_scene(Scene& scene) {
 
     ControlCanvas& canvas = build_control_canvas(*scene.create_node("control_canvas"));
     canvas.target = controller;
+    build_chase_camera(scene);
 }
 
 }  // namespace vk

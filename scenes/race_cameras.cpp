@@ -8,6 +8,7 @@
 #include "engine/render/camera_shake.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene.h"
+#include "race/chase_camera.h"
 #include "race/minimap_cam_script.h"
 #include "race/shake_camera.h"
 #include "race/shake_on_impacts.h"
@@ -86,7 +87,15 @@ SceneNode* build_minimap(Scene& scene, SceneNode& hud) {
 
 }  // namespace
 
+SceneNode* build_chase_camera(Scene& scene) {
+    SceneNode* node = scene.create_node("chase_camera");
+    ChaseCamera::set_up_lens(*node->add_script<Camera>());
+    node->add_script<ChaseCamera>();
+    return node;
+}
+
 SceneNode* build_race_cameras(Scene& scene, SceneNode& sound_player, SceneNode& hud) {
+    build_chase_camera(scene);
     SceneNode* view = scene.create_node("race_camera");
     auto* shaker = view->add_script<shake_Camera>();
     SceneNode* shaking = view->create_child("shaking_cam");

@@ -9,7 +9,6 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/render/view_space.h"
 #include "engine/scene_node.h"
-#include "race/chase_rig.h"
 
 namespace vk {
 
@@ -32,26 +31,14 @@ SceneView camera_view(const Camera& camera, glm::ivec2 frame_size) {
     return view;
 }
 
-SceneView follow_camera_view(const ChaseRig& camera, glm::ivec2 frame_size,
-                             const ShakeOffset& shake) {
+SceneView default_view(glm::ivec2 frame_size) {
     frame_size = glm::max(frame_size, glm::ivec2(1));
+    const glm::vec3 eye(0.0f, 8.0f, -16.0f);
     SceneView view;
-    const glm::vec3 target = camera.target();
-    glm::vec3 forward = glm::length(target - camera.eye()) > 1e-4f
-                            ? glm::normalize(target - camera.eye())
-                            : glm::vec3(0.0f, 0.0f, 1.0f);
-    // The shake, in the view's own frame: a nudge of the eye and a small turn of the look.
-    glm::vec3 right = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward);
-    right = glm::length(right) > 1e-4f ? glm::normalize(right) : glm::vec3(1.0f, 0.0f, 0.0f);
-    glm::vec3 up = glm::cross(forward, right);
-    view.eye = camera.eye() + right * shake.position.x + up * shake.position.y +
-               forward * shake.position.z;
-    const glm::vec3 turn = glm::radians(shake.euler_degrees);
-    forward = glm::normalize(forward + up * -turn.x + right * turn.y);
-    up = glm::normalize(up + right * -turn.z);
-    view.forward = forward;
-    view.view = look_along(view.eye, view.forward, up);
-    view.projection = perspective_to_clip(glm::radians(camera.field_of_view()),
+    view.eye = eye;
+    view.forward = glm::normalize(-eye);  // at the origin
+    view.view = look_along(view.eye, view.forward);
+    view.projection = perspective_to_clip(glm::radians(60.0f),
                                           float(frame_size.x) / float(frame_size.y), 0.3f, 1000.0f);
     view.default_sky = true;
     view.culling_mask = ~layer_bit(layers::Minimap);

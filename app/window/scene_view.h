@@ -10,11 +10,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/camera.h"
-#include "engine/render/camera_shake.h"
 
 namespace vk {
-
-class ChaseRig;
 
 struct SceneView {
     glm::mat4 view{1.0f};
@@ -32,10 +29,9 @@ struct SceneView {
 // The view a camera gives of the frame `frame_size` pixels big.
 SceneView camera_view(const Camera& camera, glm::ivec2 frame_size);
 
-// The chase view a scene without a camera gets, filling the frame, thrown about by `shake`. Marks
-// meant for the minimap are left out.
-SceneView follow_camera_view(const ChaseRig& camera, glm::ivec2 frame_size,
-                             const ShakeOffset& shake = {});
+// What a scene without a camera of its own shows behind its UI (the menus): the default sky from
+// a fixed eye above the origin, filling the frame. Marks meant for the minimap are left out.
+SceneView default_view(glm::ivec2 frame_size);
 
 // World -> clip space: what the renderer draws every surface with.
 glm::mat4 view_projection(const SceneView& view);

@@ -6,7 +6,6 @@
 
 #include <stb_image.h>
 
-#include "app/flow/car_commands.h"
 #include "app/headless_frontend.h"
 #include "app/window/png_file.h"
 #include "app/window/scene_renderer.h"
@@ -15,12 +14,9 @@
 #include "engine/effects/particle_effect.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "engine/render/camera_shake.h"
 #include "engine/services/platform.h"
 #include "engine/ui/canvas.h"
-#include "engine/vehicle/vehicle_controller.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -134,15 +130,6 @@ void WindowFrontend::pace() {
     std::this_thread::sleep_until(next_frame_);
 }
 
-SceneView WindowFrontend::follow_view(Engine& engine, glm::ivec2 size) {
-    if (VehicleController* car = find_player_car(engine))
-        follow_.update(car->node().position(), car->node().forward(), engine.time().unscaled_delta,
-                       &engine.active_scene().physics(), &car->node());
-    else
-        follow_.forget();
-    return follow_camera_view(follow_, size, CameraShake::current(engine));
-}
-
 void WindowFrontend::draw(Engine& engine) {
     const glm::ivec2 size = window_->drawable_size();
     if (!frame_->resize(size)) return;
@@ -159,12 +146,12 @@ void WindowFrontend::draw(Engine& engine) {
     const glm::ivec2 drawn = scaled ? scene_size : size;
     // Only what a window shows moves.
     simulate_particles(engine.time().delta, engine.time().unscaled_delta);
-    // A scene whose cameras leave part of the frame bare (the race has only its minimap in a
-    // corner) gets the chase view under them.
+    // A scene whose cameras leave part of the frame bare (a menu has none) gets the default view
+    // under them.
     bool frame_covered = false;
     for (const Camera* camera : Camera::all_active(engine))
         if (camera->viewport == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) frame_covered = true;
-    if (!frame_covered) scene_->draw(engine, follow_view(engine, drawn));
+    if (!frame_covered) scene_->draw(engine, default_view(drawn));
     render_cameras(engine, [&](Camera& camera) {
         const SceneView view = camera_view(camera, drawn);
         if (camera.viewport != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))

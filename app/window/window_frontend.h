@@ -19,7 +19,6 @@
 #include "app/window/gamepads.h"
 #include "app/window/render_scale.h"
 #include "app/window/sdl_window.h"
-#include "race/chase_rig.h"
 
 namespace vk {
 
@@ -58,7 +57,6 @@ public:
 private:
     WindowFrontend() = default;
     void draw(Engine& engine);
-    SceneView follow_view(Engine& engine, glm::ivec2 size);
     void pace();
 
     // Declared first, so the GL context outlives everything drawn with it.
@@ -70,7 +68,6 @@ private:
     RenderScale render_scale_;
     Gamepads gamepads_;
     std::unique_ptr<SdlInput> input_;
-    ChaseRig follow_;
     CornerViewCache corner_;  // the minimap, redrawn every other frame
     FullscreenKeeper fullscreen_{true};
 

@@ -60,8 +60,8 @@ public:
 
     // The first rendering camera tagged "MainCamera" in the running engine, or none.
     static Camera* main();
-    // Where the menus send their button sounds: the main camera's node, or, in a scene that leaves
-    // the view to the window (the race's follow view), the first active node tagged "MainCamera".
+    // Where the menus send their button sounds: the main camera's node, or, in a scene whose
+    // cameras are not tagged (the race's), the first active node tagged "MainCamera".
     static SceneNode* main_node();
     // Every rendering camera in the running engine, by depth (equal depths keep creation order).
     static std::vector<Camera*> all_active();

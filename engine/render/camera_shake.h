@@ -1,7 +1,7 @@
-// CameraShake: the shake effect on a camera node — while it runs, the view drawn from that node
-// (or the chase view, when no camera draws the race) is thrown about by small offsets of noise
-// that fade out over the shake's length. Nothing moves per frame: the renderer asks for the
-// offset of the moment it draws, so a run without a window pays nothing for a shake.
+// CameraShake: the shake effect on a camera node — while it runs, the race's chase view is thrown
+// about by small offsets of noise that fade out over the shake's length. Nothing moves per frame:
+// the chase camera asks for the offset of the moment it draws, so a run without a window pays
+// nothing for a shake.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ public:
     ShakeOffset offset() const;
     ShakeOffset offset_at(double game_time) const;
 
-    // The sum of every running shake on an active node: what the chase view adds.
+    // The sum of every running shake on an active node: what the chase camera adds.
     static ShakeOffset current(const Engine& engine);
 
 private:

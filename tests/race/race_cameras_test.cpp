@@ -1,18 +1,26 @@
-// The race's camera dressing: the shake a camera hands its view to for 0.8 seconds, the shake's
-// own motion, the race events that shake the chase view, and the minimap over the player.
+// The race's cameras: the chase camera behind the player's car, the shake a camera hands its view
+// to for 0.8 seconds, the shake's own motion, the race events that shake the chase view, and the
+// minimap over the player.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "app/window/scene_view.h"
 #include "engine/engine.h"
 #include "engine/messages.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_shake.h"
 #include "engine/render/render_settings.h"
 #include "race/car_status.h"
+#include "race/chase_camera.h"
 #include "race/minimap_cam_script.h"
 #include "race/shake_camera.h"
+#include "tests/race/chase_camera_view.h"
 #include "tests/race/race_fixture.h"
 
 namespace vk {
@@ -183,6 +191,100 @@ TEST_F(RaceCameras, TheMinimapHangsAboveThePlayerTurnsWithItAndIsNeverFogged) {
     car->set_euler_angles({-90.0f, 30.0f, 0.0f});
     frames(1);
     EXPECT_GT(glm::dot(map->up(), up_before), 0.999f);
+}
+
+// The window's render pass, with a record of the cameras drawn in the last frame.
+struct ChaseCameraInRace : RaceCameras {
+    std::vector<std::string> drawn;
+    SceneView main_view;
+    static constexpr glm::ivec2 kWindow{1280, 720};
+
+    void SetUp() override {
+        engine.set_render_hook([&] {
+            drawn.clear();
+            render_cameras(engine, [&](Camera& camera) {
+                drawn.push_back(camera.node().name());
+                if (camera.viewport == glm::vec4(0, 0, 1, 1))
+                    main_view = camera_view(camera, kWindow);
+            });
+        });
+        load_race(1);
+        start_race();
+        frames(2);
+    }
+    ChaseCamera* chase() {
+        SceneNode* node = engine.find_by_name("chase_camera");
+        return node ? node->get_script<ChaseCamera>() : nullptr;
+    }
+    static void expect_same_view(const SceneView& drawn, const SceneView& expected) {
+        EXPECT_LT(glm::length(drawn.eye - expected.eye), 1e-4f);
+        EXPECT_GT(glm::dot(drawn.forward, expected.forward), 0.99999f);
+        const glm::mat4 a = view_projection(drawn), b = view_projection(expected);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_LT(glm::length(a[column] - b[column]), 1e-3f) << "column " << column;
+        EXPECT_EQ(drawn.culling_mask, expected.culling_mask);
+        EXPECT_EQ(drawn.viewport, expected.viewport);
+    }
+};
+
+TEST_F(ChaseCameraInRace, ItDrawsTheRaceUnderTheMinimapFromTheRigsViewShakeAndAll) {
+    ASSERT_NE(chase(), nullptr);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"chase_camera", "minimap_camera"}));
+    expect_same_view(main_view, chase_camera_view(chase()->rig(), kWindow));
+    EXPECT_EQ(main_view.culling_mask & layer_bit(layers::Minimap), 0u);
+
+    // Behind and above the car, looking at it.
+    const glm::vec3 car = player_car()->node().position();
+    const glm::vec3 to_car = car - main_view.eye;
+    EXPECT_GT(glm::dot(to_car, player_car()->node().forward()), 5.0f);
+    EXPECT_GT(main_view.eye.y, car.y + 1.0f);
+    EXPECT_GT(glm::dot(glm::normalize(to_car), main_view.forward), 0.9f);
+
+    send_message(sound(), "play_landing");
+    frames(3);
+    const ShakeOffset shake = CameraShake::current(engine);
+    ASSERT_GT(size_of(shake), 0.0f);
+    expect_same_view(main_view, chase_camera_view(chase()->rig(), kWindow, shake));
+    EXPECT_GT(glm::length(main_view.eye - chase()->rig().eye()), 1e-3f);
+}
+
+TEST_F(ChaseCameraInRace, ACarPutElsewhereIsChasedInTheSameFrame) {
+    VehicleController* car = player_car();
+    ASSERT_NE(car, nullptr);
+    car->node().set_position(car->node().position() + glm::vec3(0, 0, 200));
+    frames(1);
+    const glm::vec3 at = car->node().position();
+    EXPECT_LT(glm::length(main_view.eye - at), 12.0f);
+    EXPECT_LT(glm::length(chase()->rig().target() - at), ChaseRig::kLookAheadAtPace + 2.0f);
+}
+
+TEST_F(ChaseCameraInRace, WithoutThePlayersCarItLooksOnAndACutsceneCameraSwitchesItOff) {
+    SceneNode& car = player_car()->node();
+    car.set_active(false);  // as while a fall's offer shows
+    frames(2);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"chase_camera", "minimap_camera"}));
+    EXPECT_LT(glm::length(main_view.eye - ChaseRig().eye()), 1e-4f);  // the rig's resting eye
+
+    // A cutscene's camera takes the screen: the chase camera is off, not just left undrawn.
+    Camera* cutscene = engine.create_node("cutscene_like")->add_script<Camera>();
+    frames(2);
+    EXPECT_EQ(Camera::all_active(engine).size(), 2u);  // the cutscene's and the minimap
+    EXPECT_EQ(drawn.front(), "cutscene_like");
+    cutscene->node().set_active(false);
+    car.set_active(true);
+    frames(2);
+    EXPECT_EQ(drawn.front(), "chase_camera");
+    EXPECT_LT(glm::length(main_view.eye - car.position()), 12.0f);
+}
+
+TEST_F(ChaseCameraInRace, UnderAnotherFullScreenCameraItDoesNotDraw) {
+    Camera* other = engine.create_node("cutscene_like")->add_script<Camera>();
+    frames(2);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"cutscene_like", "minimap_camera"}));
+    EXPECT_TRUE(chase()->node().get_script<Camera>()->enabled());  // only held back for the draw
+    other->set_enabled(false);
+    frames(1);
+    EXPECT_EQ(drawn.front(), "chase_camera");
 }
 
 TEST_F(RaceCameras, WithoutAWindowTheMinimapStaysPut) {

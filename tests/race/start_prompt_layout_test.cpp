@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "race/chase_rig.h"
+#include "tests/race/chase_camera_view.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
 #include "state/saved_keys.h"
@@ -66,7 +67,7 @@ TEST_F(StartPromptLayout, TheStartButtonSitsBelowTheCarForEveryCar) {
             for (int i = 0; i < 30; ++i)
                 rig.update(car->node().position(), car->node().forward(), 1.0f / 60.0f,
                            &engine.active_scene().physics(), &car->node());
-            const SceneView view = follow_camera_view(rig, glm::ivec2(frame));
+            const SceneView view = chase_camera_view(rig, glm::ivec2(frame));
             const float car_bottom = car_bottom_on_screen(car->node(), view, frame);
             ASSERT_LT(car_bottom, frame.y) << "car " << car_number << " is not in the picture";
 

@@ -15,6 +15,7 @@
 #include "engine/scene_node.h"
 #include "engine/ui/ui_query.h"
 #include "race/chase_rig.h"
+#include "tests/race/chase_camera_view.h"
 #include "scenes/content/content_data.h"
 #include "scenes/content/load_content.h"
 #include "scenes/race_content_files.h"
@@ -42,7 +43,7 @@ SceneView settled_view(glm::vec3 car) {
     ChaseRig rig;
     for (int i = 0; i < 600; ++i)
         rig.update(car, {0, 0, 1}, kFrame);
-    return follow_camera_view(rig, kWindow);
+    return chase_camera_view(rig, kWindow);
 }
 
 void add_box(SceneNode& parent, const char* name, glm::vec3 at, glm::vec3 size,
@@ -109,7 +110,7 @@ TEST_P(ViewThroughLevels, NoFrameIsMostlyOneObject) {
         if (!car) continue;
         rig.update(car->node().position(), car->node().forward(), kFrame, &world, &car->node());
         const ViewCoverage::Cover cover =
-            coverage.largest(engine, follow_camera_view(rig, kWindow), kRays);
+            coverage.largest(engine, chase_camera_view(rig, kWindow), kRays);
         if (cover.share > most.share) most = cover;
         if (cover.share > kMostOfTheView && walls++ < 3)
             ADD_FAILURE() << "frame " << frame << ": " << cover.name << " covers "

@@ -20,6 +20,7 @@
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "race/chase_rig.h"
+#include "tests/race/chase_camera_view.h"
 
 namespace vk {
 namespace {
@@ -38,7 +39,7 @@ glm::vec2 on_screen(const SceneView& view, glm::vec3 world) {
 SceneView chase_view(glm::vec3 car, glm::vec3 nose) {
     ChaseRig camera;
     camera.update(car, nose, kFrame);
-    return follow_camera_view(camera, kFrameSize);
+    return chase_camera_view(camera, kFrameSize);
 }
 
 // A Camera script put where the chase view's eye is, looking the same way: a scene's own camera
@@ -139,7 +140,7 @@ struct StraightRoad : ::testing::Test {
             chase.update(car->node().position(), car->node().forward(), kFrame);
         }
     }
-    SceneView view() const { return follow_camera_view(chase, kFrameSize); }
+    SceneView view() const { return chase_camera_view(chase, kFrameSize); }
 };
 
 TEST_F(StraightRoad, HoldingLeftForASecondTurnsTheCarAndThePictureToTheLeft) {

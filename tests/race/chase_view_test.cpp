@@ -1,6 +1,6 @@
-// The chase view the window draws a race with: a shake throws the eye and the look about without
-// losing the car, and the minimap's marks never show in it; the car keeps a readable size on a
-// 1280x720 screen at rest, at speed, at the fastest car's top speed and in the air.
+// The race's chase view, as its camera gives it to the window: a shake throws the eye and the look
+// about without losing the car, and the minimap's marks never show in it; the car keeps a readable
+// size on a 1280x720 screen at rest, at speed, at the fastest car's top speed and in the air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "race/chase_rig.h"
 #include "scenes/content/load_content.h"
 #include "state/car_upgrades.h"
+#include "tests/race/chase_camera_view.h"
 
 namespace vk {
 namespace {
@@ -23,7 +24,7 @@ TEST(ChaseView, AShakeMovesTheEyeAndTurnsTheLookAndTheMinimapMarksAreLeftOut) {
     ChaseRig rig;
     rig.update({0, 1, 0}, {0, 0, 1}, 1.0f / 60.0f);
     const glm::ivec2 frame(1280, 720);
-    const SceneView still = follow_camera_view(rig, frame);
+    const SceneView still = chase_camera_view(rig, frame);
     EXPECT_EQ(still.eye, rig.eye());
     EXPECT_EQ(still.culling_mask & layer_bit(layers::Minimap), 0u);
     EXPECT_NE(still.culling_mask & layer_bit(layers::Ground), 0u);
@@ -31,7 +32,7 @@ TEST(ChaseView, AShakeMovesTheEyeAndTurnsTheLookAndTheMinimapMarksAreLeftOut) {
     ShakeOffset shake;
     shake.position = {0.3f, -0.2f, 0.0f};
     shake.euler_degrees = {1.0f, -1.5f, 2.0f};
-    const SceneView shaken = follow_camera_view(rig, frame, shake);
+    const SceneView shaken = chase_camera_view(rig, frame, shake);
     // Right is +X for a view along +Z, up is +Y.
     EXPECT_NEAR(shaken.eye.x - still.eye.x, 0.3f, 0.05f);
     EXPECT_LT(shaken.eye.y, still.eye.y);
@@ -99,7 +100,7 @@ TEST(ChaseView, TheCarKeepsAReadableSizeAtEverySpeedAndInTheAir) {
             car.z += speed * kFrame;
             rig.update(car, {0, 0, 1}, kFrame);
         }
-        float least = width_on_screen(follow_camera_view(rig, frame), car, body, frame);
+        float least = width_on_screen(chase_camera_view(rig, frame), car, body, frame);
         // Off the lip and back down to the ground, every frame of the flight measured.
         float rise = c.climb;
         for (int i = 0; c.climb > 0.0f && i < 600 && (i == 0 || car.y > 0.8f); ++i) {
@@ -108,7 +109,7 @@ TEST(ChaseView, TheCarKeepsAReadableSizeAtEverySpeedAndInTheAir) {
             rise -= kGravity * kFrame;
             rig.update(car, {0, 0, 1}, kFrame);
             least =
-                std::min(least, width_on_screen(follow_camera_view(rig, frame), car, body, frame));
+                std::min(least, width_on_screen(chase_camera_view(rig, frame), car, body, frame));
         }
         std::printf("  %-18s %.0f km/h: the car at least %.0f px wide, field of view %.1f\n",
                     c.name, c.kmh, least, rig.field_of_view());
@@ -129,7 +130,7 @@ TEST(ChaseView, TheViewLooksFurtherAheadAtSpeed) {
             car.z += kmh / 3.6f / 60.0f;
             rig.update(car, {0, 0, 1}, 1.0f / 60.0f);
         }
-        const SceneView view = follow_camera_view(rig, {1280, 720});
+        const SceneView view = chase_camera_view(rig, {1280, 720});
         // Where the view's axis meets the road: further ahead means more of the road to come.
         const float down = -view.forward.y;
         return view.eye.z + view.forward.z * ((view.eye.y - 0.8f) / down) - car.z;
