@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/event_bus.h"
 #include "engine/random.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
@@ -123,6 +124,9 @@ public:
     Services& services() { return services_; }
     PrefStore& prefs() { return *services_.prefs; }
 
+    // --- events between the game's parts (event_bus.h) ---
+    EventBus& bus() { return bus_; }
+
 private:
     friend class SceneNode;
     friend class Script;
@@ -162,6 +166,7 @@ private:
     MemoryPrefStore fallback_prefs_;
     Localization localization_;
     Services services_;
+    EventBus bus_;  // before the scenes: their scripts leave it as they go
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::unique_ptr<Scene> active_scene_;
