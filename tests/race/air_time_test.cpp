@@ -127,9 +127,11 @@ TEST_F(AirTimeTest, OnlyThePlayersFlightShowsOnTheHud) {
     load_race(1);
     start_race();
     wait_game(3.0);
-    SceneNode* ghost = engine.spawn(starter()->players[starter()->playerCarNum], {4.5f, 6, 20},
-                                    glm::quat(1, 0, 0, 0));
+    // Beside the player's car on the road, where it settles before it flies.
+    SceneNode* ghost = engine.spawn(starter()->players[starter()->playerCarNum],
+                                    car()->position() + glm::vec3(4.5f, 0, 0), car()->rotation());
     ASSERT_NE(ghost, nullptr);
+    wait_game(1.0);
     auto* ghost_status = ghost->get_script<CarStatus>();
     ASSERT_FALSE(ghost_status->Is_AiCar);
     auto fly_ghost = [&](float height) {
