@@ -111,7 +111,7 @@ void InGameGUI::show(const Ref<SceneNode>& node, bool shown) {
 
 void InGameGUI::on_create() {
     is_Waiting = false;
-    Mode = -1;  // the race opens with no mode of its own
+    Mode = -1;  // as the race sets up; nothing reads it yet
     listen_to_the_race();
     player_obj = find_with_tag("Player");
     ads_obj = find_with_tag("ads_obj");
