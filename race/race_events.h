@@ -44,6 +44,11 @@ struct CarOutOfRace {
 // GO: the cars may drive and the race clock runs.
 struct RaceStarted {};
 
+// The race is over: won or lost. Told once the finish's slow motion or the fall has played out.
+struct RaceOutcome {
+    bool won = false;
+};
+
 // A cutscene took over the screen; the race's own display steps aside until the next GO.
 struct CutsceneStarted {};
 

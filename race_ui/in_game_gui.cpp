@@ -146,6 +146,7 @@ void InGameGUI::listen_to_the_race() {
         enable_para_objs();
         start_race_clock();
     });
+    bus.subscribe<RaceOutcome>(*this, [this](const RaceOutcome& e) { game_is_ended(e.won); });
     bus.subscribe<CutsceneStarted>(*this, [this](const CutsceneStarted&) { disable_para_objs(); });
     bus.subscribe<RaceTimeLeft>(*this, [this](const RaceTimeLeft&) { update_time_gui(); });
     bus.subscribe<CarResetLock>(*this, [this](const CarResetLock& e) {
