@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "race_ui/show_values.h"
+#include "race/race_events.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -90,7 +90,7 @@ void character_selection::on_activate() {
     hide_models();
     for (size_t i = 0; i < btns_Character.size(); ++i)
         set_button_sprite(static_cast<int>(i), Normal_Char_Sprite);
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
     activate_character();
     engine().prefs().set_int(keys::weapon_sel_1, current_character);
 }
@@ -240,7 +240,7 @@ void character_selection::buy_character(SceneNode* coins_req) {
         hide_cards_from_1();
         activate_character();
         prefs.set_int(keys::total_coins, balance - *price);
-        refresh_all_value_displays(engine());
+        engine().bus().post(ValuesChanged{});
     } else if (not_enough_coinobj) {
         hide_models();
         show(not_enough_coinobj, true);

@@ -10,8 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/services/pref_store.h"
 #include "engine/services/system_clock.h"
+#include "race/race_events.h"
 #include "race/volume_keeper.h"
-#include "race_ui/show_values.h"
 #include "state/run_state.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
@@ -159,7 +159,7 @@ bool FortuneWheelManager::pay_for_turn(int prize) {
     CurrentCoinsAmount = balance - TurnCost;
     flash_delta("-" + std::to_string(TurnCost));
     start_routine(count_up());
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
     return true;
 }
 
@@ -294,7 +294,7 @@ void FortuneWheelManager::GiveAirstrikeReward(int TotalPack) {
 }
 
 void FortuneWheelManager::Setvalues() {
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
 }
 
 void FortuneWheelManager::RewardCoins(int awardCoins) {

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
-#include "race_ui/show_values.h"
+#include "race/race_events.h"
 #include "state/run_state.h"
 #include "state/saved_keys.h"
 
@@ -53,7 +53,7 @@ void nec_selection::ok_pressed() {
 }
 
 void nec_selection::show_val() {
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
 }
 
 }  // namespace vk

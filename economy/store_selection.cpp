@@ -4,8 +4,8 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "race/game_manager.h"
+#include "race/race_events.h"
 #include "race_ui/in_game_gui.h"
-#include "race_ui/show_values.h"
 #include "state/saturating_add.h"
 #include "state/saved_keys.h"
 
@@ -73,7 +73,7 @@ void store_selection::get_count_of_items() {
     total_medi_pack = prefs.get_int(keys::medic_pack_count);
     total_air_strike_pack = prefs.get_int(keys::air_strike_count);
     total_rocket_pack = prefs.get_int(keys::rocket_count);
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
     if (!is_game_play) return;
     for (store_item_controller* controller : engine().find_scripts<store_item_controller>())
         controller->calculate_variable_values();
@@ -97,7 +97,7 @@ void store_selection::buy(SceneNode* obj_clicked, std::string_view count_key) {
         prefs.set_int(keys::total_coins, total_coins);
         prefs.set_int(count_key, add_saturated(prefs.get_int(count_key), item->number_of_items));
         get_count_of_items();
-        refresh_all_value_displays(engine());
+        engine().bus().post(ValuesChanged{});
     }
     click();
 }
@@ -152,7 +152,7 @@ void store_selection::header_off() {
 }
 
 void store_selection::show_values_function() {
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
 }
 
 void store_selection::click() {
@@ -202,7 +202,7 @@ void store_item_controller::consume_air_strike() {
     if (air_strike_count <= 0) return;
     air_strike_count -= 1;
     engine().prefs().set_int(keys::air_strike_count, air_strike_count);
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
 }
 
 void store_item_controller::consume_grenade() {
@@ -221,7 +221,7 @@ void store_item_controller::use_medic_kit() {
     send_message(player.get(), "use_medic_kit");
     medic_pack_count -= 1;
     engine().prefs().set_int(keys::medic_pack_count, medic_pack_count);
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
 }
 
 }  // namespace vk

@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/url_opener.h"
 #include "engine/ui/text.h"
-#include "race_ui/show_values.h"
+#include "race/race_events.h"
 #include "state/game_data.h"
 #include "state/run_state.h"
 #include "state/saved_keys.h"
@@ -85,7 +85,7 @@ void weapon_selection::on_activate() {
     if (Camera* camera = Camera::main()) playButtonSound = &camera->node();
     orignal_gravity = physics_gravity();
     set_physics_gravity(kStandGravity);
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
     activate_weapon();
     set_game_data_values();
     PrefStore& prefs = engine().prefs();
@@ -183,7 +183,7 @@ void weapon_selection::buy_weapon(SceneNode* coins_req) {
             show_card(k, false);
         activate_weapon();
         prefs.set_int(keys::total_coins, balance - *price);
-        refresh_all_value_displays(engine());
+        engine().bus().post(ValuesChanged{});
         play_sound("buy");
     } else if (not_enough_coinobj) {
         // The notice returns to the garage, whatever opened it last (it hears only once shown).
@@ -226,7 +226,7 @@ void weapon_selection::rate_us_pressed() {
 }
 
 void weapon_selection::show_total_coins() {
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
 }
 
 // --- a card ---

@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "race_ui/show_values.h"
+#include "race/race_events.h"
 #include "state/game_data.h"
 #include "state/language_changer_manager.h"
 #include "state/run_state.h"
@@ -138,7 +138,7 @@ void inventory::upgrade_pressed() {
         prefs.set_int(weapon_name, next_invent_no);
         fill_bar();
         prefs.set_int(keys::total_coins, balance - *price);
-        refresh_all_value_displays(engine());
+        engine().bus().post(ValuesChanged{});
         if (level_bar) level_bar->fill_bar();
         if (read_out) read_out->show();
     } else if (price && not_enough_coinobj) {

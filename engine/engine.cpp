@@ -104,6 +104,7 @@ void Engine::list_hook_slots() {
 }
 
 void Engine::unregister_script(Script* script) {
+    bus_.unsubscribe_all(script);
     const size_t slot = script->registry_slot_;
     if (slot < scripts_.size() && scripts_[slot] == script) {
         scripts_[slot] = nullptr;

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/event_bus.h"
 #include "engine/random.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
@@ -142,6 +143,9 @@ public:
     // Singleton<T>'s instance in this engine, by T.
     Ref<Script>& singleton_slot(std::type_index type) { return singletons_[type]; }
 
+    // --- events between the game's parts (event_bus.h) ---
+    EventBus& bus() { return bus_; }
+
 private:
     friend class SceneNode;
     friend class Script;
@@ -181,6 +185,7 @@ private:
     MemoryPrefStore fallback_prefs_;
     Localization localization_;
     Services services_;
+    EventBus bus_;  // before the scenes: their scripts leave it as they go
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::unique_ptr<Scene> active_scene_;

@@ -11,8 +11,7 @@
 #include "engine/services/url_opener.h"
 #include "menus/level_unlock_handler.h"
 #include "menus/main_menu_start.h"
-#include "monetisation/ad_manager.h"
-#include "race_ui/show_values.h"
+#include "race/race_events.h"
 #include "state/game_data.h"
 #include "state/run_state.h"
 #include "state/saturating_add.h"
@@ -117,7 +116,7 @@ void main_menu_1::before_first_frame() {
         platform->set_sleep_timeout(SleepTimeout::NeverSleep);
         platform->set_orientation(ScreenOrientation::LandscapeLeft);
     }
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
 }
 
 // --- helpers -------------------------------------------------------------------------------------
@@ -127,9 +126,7 @@ void main_menu_1::sound(const char* name) {
 }
 
 void main_menu_1::show_ad(int type, bool date_check) {
-    if (!ads_obj) ads_obj = find_with_tag("ads_obj");
-    if (!ads_obj) return;
-    if (auto* ads = ads_obj->get_script<AdManager>()) ads->ShowInterstitial(type, date_check);
+    engine().bus().post(InterstitialWanted{type, date_check});
 }
 
 void main_menu_1::show_tick(int index) {
@@ -361,7 +358,7 @@ void main_menu_1::notification_reward() {
     show(notification_panel, true);
     PrefStore& prefs = engine().prefs();
     prefs.set_int(keys::total_coins, add_saturated(prefs.get_int(keys::total_coins), 500));
-    refresh_all_value_displays(engine());
+    engine().bus().post(ValuesChanged{});
     engine().set_time_scale(0.0f);
 }
 

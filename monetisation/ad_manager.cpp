@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services/ad_network.h"
+#include "race/race_events.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -10,6 +11,11 @@ namespace vk {
 const HandlerTable& AdManager::handler_table() {
     static const HandlerTable table("AdManager");
     return table;
+}
+
+void AdManager::on_create() {
+    engine().bus().subscribe<InterstitialWanted>(
+        *this, [this](const InterstitialWanted& e) { ShowInterstitial(e.kind, e.date_check); });
 }
 
 void AdManager::InitializeAds() {

@@ -6,17 +6,9 @@
 #include <vector>
 
 #include "engine/script.h"
+#include "race/race_events.h"  // InterstitialWanted, INTERSTITIALTYPE
 
 namespace vk {
-
-enum class INTERSTITIALTYPE {
-    SettingsInterstitial = 0,
-    ExitInterstitial = 1,
-    LevelStartInterstitial = 2,
-    PauseInterstitial = 3,
-    LevelEndInterstitial = 4,
-    SimpleInterstitial = 5,
-};
 
 class AdManager : public Script {
 public:
@@ -28,6 +20,7 @@ public:
         bool date_check = false;
     };
 
+    void on_create() override;  // hears every InterstitialWanted, from the race and the menus
     void ShowInterstitial(int kind, bool date_check) { requests.push_back({kind, date_check}); }
 
     // Starts the ad layer once consent is known: forgets the saved level-start counter and starts

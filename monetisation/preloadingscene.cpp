@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/ad_network.h"
 #include "monetisation/ad_manager.h"
-#include "race_ui/show_values.h"
+#include "race/race_events.h"
 #include "state/run_state.h"
 
 namespace vk {
@@ -35,7 +35,7 @@ void write_startup_first_run_values(Engine& engine, const StartupPrefsOptions& o
     };
     if (wrote(keys::sound_value)) run_state().sound_volume = 0.5f;
     if (wrote(keys::music_value)) run_state().music_volume = 0.5f;
-    refresh_all_value_displays(engine);
+    engine.bus().post(ValuesChanged{});
 }
 
 void preloadingscene::on_create() {

@@ -15,8 +15,8 @@
 #include "race/game_manager.h"
 #include "race/game_starter.h"
 #include "race/level_scripts.h"
+#include "race/race_events.h"
 #include "race/ramp_sensors.h"
-#include "race_ui/in_game_gui.h"
 #include "state/run_state.h"
 
 namespace vk {
@@ -38,10 +38,7 @@ void CarStatus::on_create() {
     PhysicsLayers::ignore_layer_collision(layers::Car, layers::Wreck, true);
     if (SceneNode* level = find_with_tag("Car_Level"))
         Level_Script = level->get_script<Vehicle_LevelScript>();
-    if (SceneNode* gui = find_with_tag("ingamegui")) {
-        gui_script = gui->get_script<InGameGUI>();
-        game_manager = gui->get_script<GameManager>();
-    }
+    if (SceneNode* gui = find_with_tag("ingamegui")) game_manager = gui->get_script<GameManager>();
     if (SceneNode* starter = find_with_tag("gamestarter"))
         game_Starter = starter->get_script<game_starter>();
 }
@@ -75,18 +72,19 @@ void CarStatus::every_frame() {
     if (!Is_AiCar) air_time_check();
 }
 
-// Flying level and fast opens the air-time panel; the score climbs while the flight lasts; a long
-// flight pays a bonus on landing; touching the ground closes the panel.
+// Flying level and fast starts an air-time score; it climbs while the flight lasts; a long flight
+// pays a bonus on landing; touching the ground ends it. The car keeps its own score and tells the
+// bus, so any car may fly and only the player's shows on the HUD.
 void CarStatus::air_time_check() {
     auto* sensor = checkRampCollider ? checkRampCollider->get_script<checkRamp>() : nullptr;
     VehicleController* car = MyPlayer.get();
     if (!sensor || !car) return;
-    InGameGUI* gui = gui_script.get();
+    EventBus& bus = engine().bus();
     const bool hit = ground_probe(engine(), node(), 1.0f);
 
-    if (sensor->_isOnGround && gui && gui->airTimePoints >= kLandingBonusPoints) {
+    if (sensor->_isOnGround && airTimePoints >= kLandingBonusPoints) {
         _timer = 0;
-        gui->Show_XP();
+        bus.post(XpEarned{&node()});
     }
     if (hit) {
         if (!check && sensor->_isOnGround) {
@@ -98,7 +96,7 @@ void CarStatus::air_time_check() {
             _timer = 0;
             _once = false;
             check = true;
-            if (gui) gui->Disable_AirTime();
+            end_air_time();
             if (auto* body = node().get_script<RigidBody>()) body->set_constraints({}, {});
         }
     } else {
@@ -112,7 +110,9 @@ void CarStatus::air_time_check() {
             if (!_once && run_state().is_Race_Begin && !sensor->onRamp && flying()) {
                 if (car->is_resetting) return;
                 _timer = 0;
-                if (gui) gui->Show_AirTime();
+                airTimePoints = engine().random().range(100, 250);
+                air_time_open_ = true;
+                bus.post(AirTimeStarted{&node(), airTimePoints});
                 _once = true;
             }
             if (run_state().is_Race_Begin && !sensor->onRamp && flying()) {
@@ -122,7 +122,11 @@ void CarStatus::air_time_check() {
                 bool paid = false;
                 for (; _timer >= kAirTimeStep; paid = true) {
                     _timer -= kAirTimeStep;
-                    if (gui) gui->Update_AirTime(engine().random().range(90, 170));
+                    const int added = engine().random().range(90, 170);
+                    const long long sum = static_cast<long long>(airTimePoints) + added;
+                    airTimePoints =
+                        static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+                    bus.post(AirTimeScored{&node(), airTimePoints, added});
                 }
                 if (paid)
                     if (SceneNode* sound = find_with_tag("interactive_sound"))
@@ -132,7 +136,14 @@ void CarStatus::air_time_check() {
                 body->set_constraints({}, {false, true, false});
         }
     }
-    if (sensor->_isOnGround && gui) gui->Disable_AirTime();
+    if (sensor->_isOnGround) end_air_time();
+}
+
+void CarStatus::end_air_time() {
+    airTimePoints = 0;
+    if (!air_time_open_) return;
+    air_time_open_ = false;
+    engine().bus().post(AirTimeEnded{&node()});
 }
 
 void CarStatus::on_trigger_enter(SceneNode& other) {
@@ -152,9 +163,9 @@ void CarStatus::on_trigger_enter(SceneNode& other) {
         if (_Once) return;
         engine().set_time_scale(1.0f);
         _Once = true;
-        if (gui_script) gui_script->get_Paid_Life();
+        engine().bus().post(CarOutOfRace{&node()});
     } else if (tag == "XP") {
-        if (gui_script) gui_script->Show_XP();
+        engine().bus().post(XpEarned{&node()});
     } else if (tag == "checkPoint") {
         for (size_t i = 0; i < other.child_count(); ++i)
             send_message(other.child(i), "_checked");
@@ -180,7 +191,7 @@ void CarStatus::End_Game() {
 
 void CarStatus::End_Game_Fail() {
     engine().set_time_scale(1.0f);
-    if (gui_script) gui_script->get_Paid_Life();
+    engine().bus().post(CarOutOfRace{&node()});
 }
 
 void CarStatus::Enable_Animation_Camera(int cam_Index) {

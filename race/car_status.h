@@ -17,7 +17,6 @@
 namespace vk {
 
 class GameManager;
-class InGameGUI;
 class Vehicle_LevelScript;
 class game_starter;
 
@@ -45,11 +44,11 @@ public:
     Ref<SceneNode> lights;            // destroyed when the start camera goes off
     Ref<SceneNode> colliders;         // extra colliders, on 3 s after the player's car starts
     Ref<SceneNode> checkRampCollider;
-    float _timer = 0;    // seconds of flight towards the next bonus
-    bool _once = false;  // an air-time run has been announced
-    bool check = false;  // the landing has been handled
+    float _timer = 0;       // seconds of flight towards the next bonus
+    bool _once = false;     // an air-time run has been announced
+    bool check = false;     // the landing has been handled
+    int airTimePoints = 0;  // this flight's air-time score; 0 on the ground
     Ref<MeshRenderer> SKR;
-    Ref<InGameGUI> gui_script;
     Ref<GameManager> game_manager;
     Ref<Vehicle_LevelScript> Level_Script;
     Ref<game_starter> game_Starter;
@@ -76,12 +75,14 @@ public:
 
 private:
     void air_time_check();
+    void end_air_time();
     TimedRoutine enable_colliders_later();
     TimedRoutine end_delay();
     TimedRoutine hit_flash_off();
     void begin_win();
 
-    bool wrecked_ = false;  // a computer car whose health ran out; it takes no more hits
+    bool air_time_open_ = false;  // AirTimeStarted told, AirTimeEnded not yet
+    bool wrecked_ = false;        // a computer car whose health ran out; it takes no more hits
 };
 
 // The floating number a hit leaves over a computer car.

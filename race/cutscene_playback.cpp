@@ -8,7 +8,7 @@
 #include "engine/scene_node.h"
 #include "race/beam_controller.h"
 #include "race/game_starter.h"
-#include "race_ui/in_game_gui.h"
+#include "race/race_events.h"
 
 namespace vk {
 
@@ -34,10 +34,8 @@ void CutscenePlayback::on_activate() {
         if (starter->Player_Car)
             if (auto* body = starter->Player_Car->get_script<RigidBody>())
                 entry_speed_ = glm::length(body->velocity());
-        if (starter->gui_script)
-            for (const Ref<SceneNode>& shown : starter->gui_script->objs_to_disable)
-                if (shown) shown->set_active(false);
     }
+    engine().bus().post(CutsceneStarted{});
     aim();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "race/level_scripts.h"
+#include "race/race_events.h"
 
 namespace vk {
 
@@ -31,7 +32,7 @@ void GameManager::call_game_end() {
 }
 
 void GameManager::send_msg_for_game_end() {
-    send_message(&node(), "game_is_ended", game_end_called ? decided_status_ : is_game_status);
+    engine().bus().post(RaceOutcome{game_end_called ? decided_status_ : is_game_status});
 }
 
 void GameManager::player_won() {
@@ -54,7 +55,7 @@ void GameManager::game_lost_called() {
 
 TimedRoutine GameManager::show_Victory_Panel() {
     co_await wait_seconds(1.0);
-    send_message(&node(), "game_is_ended", is_game_status);
+    engine().bus().post(RaceOutcome{is_game_status});
 }
 
 }  // namespace vk

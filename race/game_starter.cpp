@@ -7,14 +7,13 @@
 #include "engine/log.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/services/event_tracker.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/control_canvas.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "race/car_status.h"
 #include "race/level_scripts.h"
+#include "race/race_events.h"
 #include "race/saved_volumes.h"
-#include "race_ui/in_game_gui.h"
 #include "state/car_upgrades.h"
 #include "state/run_state.h"
 #include "state/saturating_add.h"
@@ -123,8 +122,6 @@ void game_starter::on_create() {
     car_control_type = prefs.get_int(keys::control_type);
     setcarControls(car_control_type);
 
-    if (SceneNode* gui = find_with_tag("ingamegui")) gui_script = gui->get_script<InGameGUI>();
-    if (gui_script) gui_script->Mode = -1;
     is_game_started = true;
 }
 
@@ -177,7 +174,8 @@ void game_starter::before_first_frame() {
     if (run_state().level_start_count % 2 == 0 && ads_obj)
         send_message(ads_obj.get(), "check_more_inst_images");
     if (level_no < 2) return;
-    if (gui_script) gui_script->show_ad_without_date_checker(2);
+    engine().bus().post(
+        InterstitialWanted{static_cast<int>(INTERSTITIALTYPE::LevelStartInterstitial), false});
     if (level_no >= 6)
         node().scene().render_settings.ambient_light =
             Color(AnbienrColor.r / 255.0f, AnbienrColor.g / 255.0f, AnbienrColor.b / 255.0f,
@@ -218,14 +216,7 @@ TimedRoutine game_starter::countdown() {
 }
 
 void game_starter::start_Engine() {
-    if (gui_script) {
-        for (const Ref<SceneNode>& shown : gui_script->objs_to_disable)
-            if (shown) shown->set_active(true);
-        gui_script->start_race_clock();
-    } else if (SceneNode* gui = find_with_tag("ingamegui")) {
-        send_message(gui, "enable_para_objs");
-        send_message(gui, "start_race_clock");
-    }
+    engine().bus().post(RaceStarted{});
     run_state().is_Race_Begin = true;
     if (VehicleController* car = controller_of(Player_Car)) car->handbrake_input = 0.0f;
 }
@@ -235,25 +226,22 @@ void game_starter::Handbreak() {
 }
 
 void game_starter::Reset_Player_Car() {
-    Button* reset_button = gui_script ? gui_script->ResetCarPosBtn.get() : nullptr;
-    if (isBoosterStart || (reset_button && !reset_button->interactable)) return;
+    if (isBoosterStart || reset_locked) return;
     VehicleController* car = controller_of(Player_Car);
     if (!car) return;
     glm::vec3 heading = Player_Car->forward();
     if (Level_Script && Level_Script->player_start_pos)
         heading = Level_Script->player_start_pos->forward();
     car->reset_upright(heading);
-    if (reset_button) reset_button->interactable = false;
-    if (gui_script) gui_script->refreshpressed = true;
+    reset_locked = true;
+    engine().bus().post(CarResetLock{true});
     start_routine(ResetBtnActive());
 }
 
 TimedRoutine game_starter::ResetBtnActive() {
     co_await wait_seconds(kResetLockSeconds);
-    if (gui_script) {
-        if (gui_script->ResetCarPosBtn) gui_script->ResetCarPosBtn->interactable = true;
-        gui_script->refreshpressed = false;
-    }
+    reset_locked = false;
+    engine().bus().post(CarResetLock{false});
 }
 
 void game_starter::revive_OnCheckPoint() {

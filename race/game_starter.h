@@ -15,7 +15,6 @@
 namespace vk {
 
 class ControlCanvas;
-class InGameGUI;
 class Vehicle_LevelScript;
 
 class game_starter : public Script {
@@ -51,10 +50,10 @@ public:
     Ref<SceneNode> level;
     Ref<SceneNode> environment;  // not read
     Ref<SceneNode> ads_obj;
-    Ref<InGameGUI> gui_script;
     bool player_Spawned = false;
     Ref<SceneNode> level_no_text;
     bool isBoosterStart = false;  // a ramp booster carries the car; the reset waits
+    bool reset_locked = false;    // a reset was just done; the next waits kResetLockSeconds
     Ref<Vehicle_LevelScript> Level_Script;
     Ref<ControlCanvas> tarvoCanvas;
 

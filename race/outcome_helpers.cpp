@@ -5,7 +5,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "race/game_manager.h"
 #include "race/level_scripts.h"
-#include "race_ui/in_game_gui.h"
+#include "race/race_events.h"
 #include "state/run_state.h"
 #include "state/saved_keys.h"
 
@@ -58,7 +58,6 @@ const HandlerTable& time_controller::handler_table() {
 
 void time_controller::before_first_frame() {
     init_time = engine().time().game_time;
-    if (SceneNode* gui = find_with_tag("ingamegui")) gui_script = gui->get_script<InGameGUI>();
     end_time = init_time + total_time;
     time_change_at = total_time - 1.0;
 }
@@ -67,8 +66,7 @@ void time_controller::every_frame() {
     if (!run_state().is_Race_Begin) return;
     total_time = static_cast<float>(end_time - engine().time().game_time);
     if (total_time <= time_change_at) {
-        // Without the in-race GUI the clock still runs; there is just nothing to show it on.
-        if (gui_script) gui_script->update_time_gui();
+        engine().bus().post(RaceTimeLeft{total_time});
         time_change_at -= 1.0;
     }
 }
@@ -76,7 +74,7 @@ void time_controller::every_frame() {
 void time_controller::add_time(float time_to_add) {
     end_time += time_to_add;
     total_time = static_cast<float>(end_time - engine().time().game_time);
-    if (gui_script) gui_script->update_time_gui();
+    engine().bus().post(RaceTimeLeft{total_time});
     time_change_at = total_time - 1.0;
 }
 

@@ -8,7 +8,6 @@
 namespace vk {
 
 class GameManager;
-class InGameGUI;
 
 // On a car that decides the race itself when it reaches a "win" or "lose" object.
 class Car_Level_Fail_Complete : public Script {
@@ -36,7 +35,6 @@ public:
     double init_time = 0;
     double end_time = 0;
     double time_change_at = 0;
-    Ref<InGameGUI> gui_script;
     bool time_stop = false;  // not read
 
     void before_first_frame() override;

@@ -11,7 +11,7 @@
 #include "race/car_status.h"
 #include "race/enemy_bullet_mover.h"
 #include "race/game_starter.h"
-#include "race_ui/in_game_gui.h"
+#include "race/race_events.h"
 
 namespace vk {
 
@@ -225,12 +225,7 @@ void FollowRampPath::before_first_frame() {
     CurrentPoint = 0;
     Oncetrue = false;
     MaxPoint = static_cast<int>(HeliMovePoints.size()) - 1;
-    SceneNode* gui_node = find_with_tag("ingamegui");
-    auto* gui = gui_node ? gui_node->get_script<InGameGUI>() : nullptr;
-    if (!gui) return;
-    for (const Ref<SceneNode>& control : {gui->GasInput, gui->LeftButton, gui->RightButton})
-        if (control)
-            if (auto* button = control->get_script<ControlButton>()) button->pressing = false;
+    engine().bus().post(ControlsReleased{});
 }
 
 const HandlerTable& GoForwardDirection::handler_table() {

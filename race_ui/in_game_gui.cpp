@@ -8,9 +8,10 @@
 #include "engine/render/camera.h"
 #include "engine/services/platform.h"
 #include "engine/services/url_opener.h"
-#include "monetisation/ad_manager.h"
+#include "engine/vehicle/control_button.h"
 #include "race/game_manager.h"
 #include "race/game_starter.h"
+#include "race/race_events.h"
 #include "race_ui/panel_helpers.h"
 #include "race_ui/show_values.h"
 #include "state/language_changer_manager.h"
@@ -110,12 +111,59 @@ void InGameGUI::show(const Ref<SceneNode>& node, bool shown) {
 
 void InGameGUI::on_create() {
     run_state().is_Waiting = false;
+    Mode = -1;  // as the race sets up; nothing reads it yet
+    listen_to_the_race();
     player_obj = find_with_tag("Player");
     ads_obj = find_with_tag("ads_obj");
     if (Platform* platform = engine().services().platform) {
         platform->set_sleep_timeout(SleepTimeout::NeverSleep);
         platform->set_orientation(ScreenOrientation::LandscapeLeft);
     }
+}
+
+// The race tells, this panel shows. What a car did counts only for the player's car.
+void InGameGUI::listen_to_the_race() {
+    EventBus& bus = engine().bus();
+    bus.subscribe<AirTimeStarted>(*this, [this](const AirTimeStarted& e) {
+        if (!is_player_car(e.car)) return;
+        airTimePoints = e.points;
+        write(AirTime_points, std::to_string(airTimePoints));
+        show(AirTime_Panel, true);
+    });
+    bus.subscribe<AirTimeScored>(*this, [this](const AirTimeScored& e) {
+        if (is_player_car(e.car)) show_air_time_score(e.points);
+    });
+    bus.subscribe<AirTimeEnded>(*this, [this](const AirTimeEnded& e) {
+        if (is_player_car(e.car)) Disable_AirTime();
+    });
+    bus.subscribe<XpEarned>(*this, [this](const XpEarned& e) {
+        if (is_player_car(e.car)) Show_XP();
+    });
+    bus.subscribe<CarOutOfRace>(*this, [this](const CarOutOfRace& e) {
+        if (is_player_car(e.car)) get_Paid_Life();
+    });
+    bus.subscribe<RaceStarted>(*this, [this](const RaceStarted&) {
+        enable_para_objs();
+        start_race_clock();
+    });
+    bus.subscribe<RaceOutcome>(*this, [this](const RaceOutcome& e) { game_is_ended(e.won); });
+    bus.subscribe<CutsceneStarted>(*this, [this](const CutsceneStarted&) { disable_para_objs(); });
+    bus.subscribe<RaceTimeLeft>(*this, [this](const RaceTimeLeft&) { update_time_gui(); });
+    bus.subscribe<CarResetLock>(*this, [this](const CarResetLock& e) {
+        if (ResetCarPosBtn) ResetCarPosBtn->interactable = !e.locked;
+        refreshpressed = e.locked;
+    });
+    bus.subscribe<ControlsReleased>(*this, [this](const ControlsReleased&) {
+        for (const Ref<SceneNode>& control : {GasInput, LeftButton, RightButton})
+            if (control)
+                if (auto* button = control->get_script<ControlButton>()) button->pressing = false;
+    });
+}
+
+bool InGameGUI::is_player_car(const SceneNode* car) const {
+    SceneNode* starter_node = find_with_tag("gamestarter");
+    auto* starter = starter_node ? starter_node->get_script<game_starter>() : nullptr;
+    return car && starter && starter->Player_Car.get() == car;
 }
 
 void InGameGUI::before_first_frame() {
@@ -193,7 +241,11 @@ void InGameGUI::Show_AirTime() {
 void InGameGUI::Update_AirTime(int addition) {
     // Saturating: a points total that wrapped round would show a negative score.
     const long long sum = static_cast<long long>(airTimePoints) + addition;
-    airTimePoints = static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+    show_air_time_score(static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX)));
+}
+
+void InGameGUI::show_air_time_score(int points) {
+    airTimePoints = points;
     write(AirTime_points, std::to_string(airTimePoints));
     if (AirTime_Panel)
         if (auto* animator = AirTime_Panel->get_script_in_children<Animator>(true))
@@ -481,9 +533,7 @@ void InGameGUI::close_notification_reward() {
 // --- interstitials ---
 
 void InGameGUI::show_interstitial(int kind, bool date_check) {
-    if (!ads_obj) ads_obj = find_with_tag("ads_obj");
-    if (!ads_obj) return;
-    if (auto* ads = ads_obj->get_script<AdManager>()) ads->ShowInterstitial(kind, date_check);
+    engine().bus().post(InterstitialWanted{kind, date_check});
 }
 
 void InGameGUI::show_ad_without_date_checker(int kind) {

@@ -152,6 +152,9 @@ public:
 
 private:
     static void show(const Ref<SceneNode>& node, bool shown);  // a missing panel is skipped
+    void listen_to_the_race();
+    bool is_player_car(const SceneNode* car) const;
+    void show_air_time_score(int points);
     TimedRoutine hide_xp_later();
     void revive_countdown();
     void give_up_the_life();  // once per offer: the race ends as lost

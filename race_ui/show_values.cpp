@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "race/race_events.h"
 #include "state/saved_keys.h"
 
 namespace vk {
@@ -18,8 +19,7 @@ int stars_in(std::string_view stars) {
 }
 
 void refresh_all_value_displays(Engine& engine) {
-    for (show_values* display : engine.find_scripts<show_values>())
-        display->show();
+    engine.bus().post(ValuesChanged{});
 }
 
 const HandlerTable& show_values::handler_table() {
@@ -29,6 +29,10 @@ const HandlerTable& show_values::handler_table() {
 }
 
 void show_values::on_create() {
+    // A display out of sight reads its value when it comes back on (on_activate).
+    engine().bus().subscribe<ValuesChanged>(*this, [this](const ValuesChanged&) {
+        if (node().active_in_hierarchy()) show();
+    });
     if (!text) text = node().get_script<Text>();
     PrefStore& prefs = engine().prefs();
     coins_count = prefs.get_int(keys::total_coins);

@@ -1,5 +1,6 @@
 // show_values: a text showing a saved value — the coin balance, the stars total, medic kits or air
-// strikes. Whatever changes one of those values refreshes every display in the scene afterwards.
+// strikes. Whatever changes one of those values posts ValuesChanged (race/race_events.h), and
+// every display on show reads its value again.
 #pragma once
 
 #include <string_view>
@@ -40,7 +41,7 @@ private:
 // Positions the string does not reach count nothing.
 int stars_in(std::string_view stars);
 
-// show() on every display in the scene.
+// Posts ValuesChanged: show() on every display on show.
 void refresh_all_value_displays(Engine& engine);
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/services/memory_pref_store.h"
+#include "engine/ui/text.h"
 #include "menus/level_unlock_handler.h"
 #include "menus/main_menu_1.h"
 #include "monetisation/ad_manager.h"
@@ -169,6 +170,31 @@ TEST_F(MainMenuTest, TheGiftAdds500EachTimeAndStopsTimeUntilClosed) {
     menu.close_notification_reward();
     EXPECT_EQ(engine.time_scale(), 1.0f);
     EXPECT_FALSE(shown("notification_panel"));
+}
+
+// The menu tells and others listen: the gift's coins show at once on the header's display, and the
+// settings and exit buttons reach the ad host kept from the start-up.
+TEST_F(MainMenuTest, TheGiftShowsOnTheCoinDisplayAndTheButtonsReachTheAdHost) {
+    SceneNode* host = engine.create_node("ads_host");
+    host->set_tag("ads_obj");
+    auto* ads = host->add_script<AdManager>();
+    engine.keep_across_scenes(host);
+    prefs.set_int(keys::language_selected, 1);
+    prefs.set_int(keys::total_coins, 40);
+    main_menu_1& menu = open_menu();
+    auto coins_shown = [&] { return engine.find_by_name("coins_value")->get_script<Text>()->text; };
+    EXPECT_EQ(coins_shown(), "40");
+    menu.notification_reward();
+    EXPECT_EQ(coins_shown(), "540");
+    menu.close_notification_reward();
+
+    EXPECT_TRUE(ads->requests.empty());
+    menu.setting_btn_pressed();
+    menu.exit();
+    ASSERT_EQ(ads->requests.size(), 2u);
+    EXPECT_EQ(ads->requests[0].kind, static_cast<int>(INTERSTITIALTYPE::SettingsInterstitial));
+    EXPECT_EQ(ads->requests[1].kind, static_cast<int>(INTERSTITIALTYPE::ExitInterstitial));
+    EXPECT_TRUE(ads->requests[0].date_check && ads->requests[1].date_check);
 }
 
 TEST_F(MainMenuTest, ControlTypesTickOneAndAStoredNumberOutsideTheChoicesTicksNone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/messages.h"
 #include "engine/physics/rigid_body.h"
 #include "race/air_stunt.h"
 #include "race/car_status.h"
@@ -119,6 +120,62 @@ TEST_F(AirTimeTest, NoAirTimeOverARampOrForAComputerCar) {
     status()->Is_AiCar = true;
     frames(20);
     EXPECT_FALSE(shown("AirTime_Panel"));
+}
+
+// A second car carrying the same scripts, as a ghost would: it flies and lands on its own score,
+// and the HUD shows only the player's flight, before and while the player flies.
+TEST_F(AirTimeTest, OnlyThePlayersFlightShowsOnTheHud) {
+    load_race(1);
+    start_race();
+    wait_game(3.0);
+    // Beside the player's car on the road, where it settles before it flies.
+    SceneNode* ghost = engine.spawn(starter()->players[starter()->playerCarNum],
+                                    car()->position() + glm::vec3(4.5f, 0, 0), car()->rotation());
+    ASSERT_NE(ghost, nullptr);
+    wait_game(1.0);
+    auto* ghost_status = ghost->get_script<CarStatus>();
+    ASSERT_FALSE(ghost_status->Is_AiCar);
+    auto fly_ghost = [&](float height) {
+        ghost->set_position({4.5f, height, 20});
+        ghost->set_euler_angles({0, 0, 0});
+        ghost->get_script<RigidBody>()->set_velocity({0, 0, 56.0f / 3.6f});
+    };
+    auto land_ghost = [&] {
+        for (int guard = 0; guard < 240 && !ghost_status->check; ++guard)
+            frames(1);
+    };
+
+    fly_ghost(6.0f);
+    frames(2);
+    EXPECT_TRUE(ghost_status->_once) << "the ghost flies, by its own count";
+    EXPECT_GE(ghost_status->airTimePoints, 100);
+    EXPECT_FALSE(shown("AirTime_Panel"));
+    EXPECT_EQ(gui()->airTimePoints, 0);
+    land_ghost();
+    EXPECT_TRUE(ghost_status->check);
+    EXPECT_EQ(ghost_status->airTimePoints, 0);
+    EXPECT_FALSE(shown("AirTime_Panel"));
+    EXPECT_FALSE(shown("XP_Panel"));
+
+    // The player flies on; the ghost takes off and lands meanwhile: the panel stays the player's.
+    launch(9.0f, 56.0f);
+    car()->get_script<RigidBody>()->set_use_gravity(false);
+    frames(2);
+    ASSERT_TRUE(shown("AirTime_Panel"));
+    fly_ghost(4.0f);
+    frames(2);
+    ASSERT_TRUE(ghost_status->_once);
+    land_ghost();
+    EXPECT_TRUE(ghost_status->check);
+    EXPECT_TRUE(shown("AirTime_Panel"));
+    EXPECT_EQ(gui()->airTimePoints, status()->airTimePoints);
+    EXPECT_GE(gui()->airTimePoints, 100);
+
+    // The ghost out of the race offers the player no revive and takes no car away.
+    send_message(ghost, "End_Game_Fail");
+    frames(1);
+    EXPECT_FALSE(shown("get_A_Life"));
+    EXPECT_EQ(car(), starter()->Player_Car.get());
 }
 
 struct StuntCase {
