@@ -87,6 +87,17 @@ TEST_F(WindowModuleFiles, AModuleThatWillNotLoadIsOneLineAndTheGamePlaysOnHeadle
     }
 }
 
+// The module built beside the program loads into it with every call resolved: on SDL's video
+// driver without OpenGL the run gets as far as opening the window, and says that.
+TEST_F(WindowModuleFiles, TheBuiltModuleLoadsIntoTheProgram) {
+    const std::vector<std::string> env{"HOME=" + folder_.string(), "PATH=/usr/bin:/bin",
+                                       "DISPLAY=:65000", "SDL_VIDEODRIVER=dummy"};
+    ProgramRun run = this->run({"--prefs", (folder_ / "p.db").string(), "--frames", "2"}, env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.starts_with("vorrakin: cannot open a window (")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("; running headless\n")) << run.err;
+}
+
 // Neither a headless run nor one without a display loads the window's libraries.
 TEST_F(WindowModuleFiles, AHeadlessRunLoadsNoWindowLibrary) {
     for (const std::vector<std::string>& extra :
