@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,10 @@ TEST_F(Install, InstallsLikeADesktopGameAndPlaysFromThere) {
     setup.program = game;
     setup.env = {"HOME=" + folder_.string(), "PATH=/usr/bin:/bin", "DISPLAY=:65000",
                  "SDL_VIDEODRIVER=dummy"};
+    // The sanitizer run's settings go along: they suppress the system libraries' own leaks.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name))
+            setup.env->push_back(std::string(name) + "=" + value);
     const ProgramRun window =
         testing::run_program({"--prefs", (folder_ / "p.db").string(), "--frames", "2"}, setup);
     EXPECT_EQ(window.status, 0) << window.err;
