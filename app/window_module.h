@@ -34,6 +34,11 @@ struct WindowModule {
     std::unique_ptr<AudioOutput> (*open_sound)(std::string* why_not) = nullptr;
 };
 
+// The module's two halves, defined in it and not in the program (which reaches them only through
+// WindowModule): the window in app/window/, the sound in app/audio/.
+std::unique_ptr<Frontend> open_window_frontend(const Options& options, std::string* why_not);
+std::unique_ptr<AudioOutput> open_sound_output(std::string* why_not);
+
 // The module file for a program at this path, with the override (may be null or empty).
 std::filesystem::path window_module_path(const std::filesystem::path& program,
                                          const char* override_path);

@@ -1,13 +1,11 @@
-// The window module's entry: the window front-end and the mixer's sound, made from the options.
-#include "app/audio/mixer_audio_output.h"
+// The window module's entry, and the window front-end made from the options.
 #include "app/window/system_chatter.h"
 #include "app/window/window_frontend.h"
 #include "app/window_module.h"
 
 namespace vk {
-namespace {
 
-std::unique_ptr<Frontend> open_window(const Options& options, std::string* why_not) {
+std::unique_ptr<Frontend> open_window_frontend(const Options& options, std::string* why_not) {
     route_system_chatter_to_log();
     WindowFrontendSettings settings;
     settings.window = {
@@ -18,15 +16,10 @@ std::unique_ptr<Frontend> open_window(const Options& options, std::string* why_n
     return WindowFrontend::open(settings, why_not);
 }
 
-std::unique_ptr<AudioOutput> open_sound(std::string* why_not) {
-    return open_mixer_audio_output(why_not);
-}
-
-}  // namespace
 }  // namespace vk
 
 extern "C" __attribute__((visibility("default"))) const vk::WindowModule* vorrakin_window_module() {
-    static const vk::WindowModule module{.open_window = vk::open_window,
-                                         .open_sound = vk::open_sound};
+    static const vk::WindowModule module{.open_window = vk::open_window_frontend,
+                                         .open_sound = vk::open_sound_output};
     return &module;
 }
