@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/audio/mixer_audio_output.h"
 #include "app/benchmark_run.h"
 #include "app/check_content.h"
 #include "app/content_drive.h"
@@ -12,8 +11,7 @@
 #include "app/paths.h"
 #include "app/race_run.h"
 #include "app/scene_dump.h"
-#include "app/window/system_chatter.h"
-#include "app/window/window_frontend.h"
+#include "app/window_module.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services/system_clock.h"
@@ -41,15 +39,9 @@ std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* not
         // Without this SDL tries its other video drivers: a window nobody sees, and their chatter.
         *note = "vorrakin: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless";
     } else if (!options.headless) {
-        route_system_chatter_to_log();
-        WindowFrontendSettings settings;
-        settings.window = {
-            .width = options.width, .height = options.height, .fullscreen = options.fullscreen};
-        settings.fixed_step = options.fixed_step;
-        settings.data_dir = options.data_dir;
-        settings.saved_fullscreen_decides = !options.fullscreen && !options.windowed;
         std::string why_not;
-        if (auto window = WindowFrontend::open(settings, &why_not)) return window;
+        if (const WindowModule* module = load_window_module(window_module_path(), &why_not))
+            if (auto window = module->open_window(options, &why_not)) return window;
         *note = "vorrakin: " + why_not + "; running headless";
     }
     // Fixed-step runs are for tests and measurements: as fast as the machine goes.
@@ -170,10 +162,12 @@ int GameApp::run() {
     std::unique_ptr<Frontend> frontend = make_frontend(options_, &note);
     if (!note.empty()) err_ << note << '\n';
     // Sound goes with the window; a machine without an audio device plays silent.
-    std::unique_ptr<MixerAudioOutput> sound;
+    std::unique_ptr<AudioOutput> sound;
     if (frontend->has_window()) {
         std::string why_not;
-        sound = open_mixer_audio_output(&why_not);
+        // The window came from the module, so the module is loaded already.
+        if (const WindowModule* module = load_window_module(window_module_path(), &why_not))
+            sound = module->open_sound(&why_not);
         if (sound)
             set_audio_output(sound.get());
         else

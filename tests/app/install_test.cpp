@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,7 +47,8 @@ TEST_F(Install, InstallsLikeADesktopGameAndPlaysFromThere) {
 
     const fs::path share = prefix / "share";
     for (const fs::path& file :
-         {prefix / "bin" / "vorrakin", share / "vorrakin" / "levels" / "normal" / "level_01.json",
+         {prefix / "bin" / "vorrakin", prefix / "lib" / "vorrakin" / "vorrakin_window.so",
+          share / "vorrakin" / "levels" / "normal" / "level_01.json",
           share / "vorrakin" / "sounds" / "click.wav", share / "applications" / "vorrakin.desktop",
           share / "metainfo" / "org.vorrakin.Vorrakin.metainfo.xml",
           share / "icons" / "hicolor" / "256x256" / "apps" / "vorrakin.png",
@@ -74,6 +76,23 @@ TEST_F(Install, InstallsLikeADesktopGameAndPlaysFromThere) {
         game, {"--headless", "--prefs", (folder_ / "p.db").string(), "--race", "1", "--autopilot"});
     EXPECT_EQ(race.status, 0) << race.err;
     EXPECT_NE(race.out.find("race: level 1 of the normal list won"), std::string::npos) << race.out;
+
+    // The installed program finds its window module: on SDL's video driver without OpenGL it
+    // gets as far as the window itself, and that is what it says before it plays on headless.
+    testing::ProgramSetup setup;
+    setup.scratch = folder_ / "scratch";
+    setup.program = game;
+    setup.env = {"HOME=" + folder_.string(), "PATH=/usr/bin:/bin", "DISPLAY=:65000",
+                 "SDL_VIDEODRIVER=dummy"};
+    // The sanitizer run's settings go along: they suppress the system libraries' own leaks.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name))
+            setup.env->push_back(std::string(name) + "=" + value);
+    const ProgramRun window =
+        testing::run_program({"--prefs", (folder_ / "p.db").string(), "--frames", "2"}, setup);
+    EXPECT_EQ(window.status, 0) << window.err;
+    EXPECT_NE(window.err.find("vorrakin: cannot open a window ("), std::string::npos) << window.err;
+    EXPECT_NE(window.err.find("running headless"), std::string::npos) << window.err;
 }
 
 }  // namespace
