@@ -26,12 +26,33 @@ tools: scenes/content state engine
 # Only these see SDL, OpenGL and ImGui.
 system_ui='app/window app/audio'
 
-git ls-files '*.h' '*.cpp' '*.c' | xargs awk -v layers="$layers" -v system_ui="$system_ui" '
+# awk reads the file names from git and each file in turn, so the count at the end is the tree's.
+git ls-files '*.h' '*.cpp' '*.c' | awk -v layers="$layers" -v system_ui="$system_ui" '
 function folder_of(path,    i, best) {
     best = ""
     for (i = 1; i <= n; i++)
         if (index(path, names[i] "/") == 1 && length(names[i]) > length(best)) best = names[i]
     return best
+}
+function check(file,    from, line, number, header, to) {
+    from = folder_of(file)
+    if (from == "") return
+    number = 0
+    while ((getline line < file) > 0) {
+        number++
+        if (line ~ /^[ \t]*#[ \t]*include[ \t]*"/) {
+            header = line; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
+            to = folder_of(header)
+            if (to != "" && !((from, to) in allowed)) {
+                printf "%s:%d: includes \"%s\": %s may not include %s\n", file, number, header, from, to
+                failures++
+            }
+        } else if (line ~ /^[ \t]*#[ \t]*include[ \t]*<(SDL|GL\/|imgui)/ && !(from in sees_system)) {
+            printf "%s:%d: %s: only %s see SDL, OpenGL and ImGui\n", file, number, line, system_ui
+            failures++
+        }
+    }
+    close(file)
 }
 BEGIN {
     split(layers, rows, "\n")
@@ -47,20 +68,7 @@ BEGIN {
     split(system_ui, ui, " ")
     for (u in ui) sees_system[ui[u]] = 1
 }
-FNR == 1 { from = folder_of(FILENAME) }
-from == "" { nextfile }
-/^[ \t]*#[ \t]*include[ \t]*"/ {
-    header = $0; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
-    to = folder_of(header)
-    if (to != "" && !((from, to) in allowed)) {
-        printf "%s:%d: includes \"%s\": %s may not include %s\n", FILENAME, FNR, header, from, to
-        failures++
-    }
-}
-/^[ \t]*#[ \t]*include[ \t]*<(SDL|GL\/|imgui)/ && !(from in sees_system) {
-    printf "%s:%d: %s: only %s see SDL, OpenGL and ImGui\n", FILENAME, FNR, $0, system_ui
-    failures++
-}
+{ check($0) }
 END {
     if (failures) { printf "includes: %d go up a layer\n", failures; exit 1 }
     print "includes: every one goes down a layer"

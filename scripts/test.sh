@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/bootstrap.sh
+# An include that goes up a layer fails before anything is built.
+./scripts/check_includes.sh
 
 jobs=$(nproc)
 # System libraries (D-Bus, Mesa, ALSA) keep memory LeakSanitizer would blame on us.
@@ -21,14 +23,15 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset: tests"
     log=$(mktemp)
-    # The four long picture runs of every environment check what the screen shows, which the
-    # normal build does; under the sanitizers the other window tests cover the same drawing code.
+    # The long picture runs (every environment, the shuttle level timed in the window, the
+    # minimap) check what the screen shows, which the normal build does; under the sanitizers the
+    # other window tests cover the same drawing code.
     # Likewise every level is raced in the normal build, and under the sanitizers the first four
     # of each list (both ways a level is written) stand for the rest; the whole matrix of every
     # level with every car (--check-content --drive) runs in the normal build only.
     skip=()
     [ "$preset" = asan ] &&
-        skip=(-E 'EnvironmentPictures|EveryLevelIsWonWithEveryCar|/(normal|ramp|pro)_([5-9]|1[0-9]|2[0-7])(_car_[0-9]+)? ')
+        skip=(-E 'EnvironmentPictures|AShuttleLevelIsWonInTheSameTime|WindowMinimap|EveryLevelIsWonWithEveryCar|/(normal|ramp|pro)_([5-9]|1[0-9]|2[0-7])(_car_[0-9]+)? ')
     "${display[@]}" ctest --preset "$preset" -j "$jobs" "${skip[@]}" | tee "$log"
     count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     passed=$((passed + ${count:-0}))
