@@ -71,8 +71,13 @@ int SdlInput::finger_pointer(int64_t finger_id) {
     return id;
 }
 
+void SdlInput::flow_holds(Key key, bool down) {
+    std::erase(flow_held_, key);
+    if (down) flow_held_.push_back(key);
+}
+
 void SdlInput::lose_focus() {
-    input_service().release_all();
+    input_service().release_all(flow_held_);
     UiInput& pointers = ui_input();
     if (mouse_down_) pointers.pointer_cancel(UiInput::kMousePointer);
     for (const auto& [finger, pointer] : fingers_)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -35,6 +36,11 @@ public:
     // A window point (top-left origin, window points) in UI space.
     glm::vec2 to_ui(glm::vec2 window_point) const;
 
+    // A key a flow holds down (or lets go) through the window's key path. Losing the focus lets
+    // go of the player's keys, not of these: a flow's held key is no finger left on a key, and on
+    // a shared display another program's window may take the focus at any time.
+    void flow_holds(Key key, bool down);
+
 private:
     void handle_key(const SDL_Event& event);
     void lose_focus();
@@ -44,6 +50,7 @@ private:
     Gamepads& gamepads_;
     std::map<int64_t, int> fingers_;  // SDL finger id → our pointer id, while down
     bool mouse_down_ = false;
+    std::vector<Key> flow_held_;
 };
 
 }  // namespace vk

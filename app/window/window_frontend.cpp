@@ -204,6 +204,7 @@ void WindowFrontend::click_at(glm::vec2 window_point) {
 }
 
 void WindowFrontend::key_event(Key key, bool down) {
+    input_->flow_holds(key, down);
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = window_->id();

@@ -75,8 +75,12 @@ void InputService::set_tilt(float x) {
     tilt_x_ = std::clamp(x, -1.0f, 1.0f);
 }
 
-void InputService::release_all() {
+void InputService::release_all(std::span<const Key> kept) {
+    const std::array<bool, kKeyCount> before = keys_;
     keys_.fill(false);
+    for (Key key : kept)
+        if (known(key, Key::Count, "key"))
+            keys_[static_cast<size_t>(key)] = before[static_cast<size_t>(key)];
     axes_.fill(0.0f);
     buttons_.fill(false);
     tilt_x_ = 0.0f;

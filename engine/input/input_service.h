@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/singleton.h"
@@ -51,8 +52,9 @@ public:
     void set_button(GamepadButton button, bool down);
     // Sideways tilt from the accelerometer, in g: negative leans left. Clamped to -1..1.
     void set_tilt(float x);
-    // Everything up: the window lost focus, so no key stays stuck down.
-    void release_all();
+    // Everything up but the kept keys: the window lost focus, so no key stays stuck down. A kept
+    // key that is down stays down without a new press.
+    void release_all(std::span<const Key> kept = {});
     // This frame's presses stay pressed into the next frame instead of ending with it. A loading
     // screen asks for it each frame it shows, so what the player presses while the next scene
     // loads reaches that scene's first frame.

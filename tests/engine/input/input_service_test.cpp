@@ -38,6 +38,21 @@ TEST_F(InputFeed, KeysStayDownAndCountOnePressPerFrame) {
     EXPECT_FALSE(input.is_down(Key::Space));
 }
 
+// A lost focus lets go of everything but the keys a flow holds; those stay down with no new press.
+TEST_F(InputFeed, ReleasingAllKeepsTheKeptKeysDownWithoutANewPress) {
+    input.key_down(Key::Up);
+    input.key_down(Key::Left);
+    input.set_axis(GamepadAxis::LeftX, 0.5f);
+    engine.step_frame(1.0 / 60.0);
+    const Key kept[] = {Key::Up, Key::Space};  // Space is kept but was never down
+    input.release_all(kept);
+    EXPECT_TRUE(input.is_down(Key::Up));
+    EXPECT_FALSE(input.went_down(Key::Up));
+    EXPECT_FALSE(input.is_down(Key::Space));
+    EXPECT_FALSE(input.is_down(Key::Left));
+    EXPECT_FLOAT_EQ(input.axis(GamepadAxis::LeftX), 0.0f);
+}
+
 TEST_F(InputFeed, OutsideValuesAreCheckedNotTrusted) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     input.set_axis(GamepadAxis::LeftX, 0.5f);
