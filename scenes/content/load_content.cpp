@@ -1,7 +1,10 @@
 #include "scenes/content/load_content.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -19,6 +22,25 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLevelFolders[] = {"", "normal", "ramp", "pro"};  // by mode
+
+// The cores this process may run on: a run pinned to one core gains nothing from more threads.
+// (hardware_concurrency counts the machine's, whatever the affinity mask says.)
+size_t usable_cores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        const int count = CPU_COUNT(&cores);
+        if (count > 0) return static_cast<size_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void add_missing_lines(Content& content, const fs::path& data_dir) {
+    if (content.cars.empty())
+        content.missing.push_back("no playable car in " + (data_dir / "cars").generic_string());
+    if (content.levels[1].empty() && content.levels[2].empty() && content.levels[3].empty())
+        content.missing.push_back("no playable level in " + (data_dir / "levels").generic_string());
+}
 
 struct Reader {
     const fs::path& data_dir;
@@ -131,7 +153,8 @@ struct Reader {
         }
     }
 
-    void levels(int mode, const char* folder) {
+    // `only`: that one file of the folder instead of all of them.
+    void levels(int mode, const char* folder, const std::vector<fs::path>* only = nullptr) {
         // Laying a track is the costly part of a level; the files are laid side by side, then
         // taken in name order as if read one by one.
         struct Parsed {
@@ -141,7 +164,7 @@ struct Reader {
             std::vector<ContentProblem> problems;
         };
         std::vector<Parsed> files;
-        for (const fs::path& path : json_files(data_dir / "levels" / folder)) {
+        for (const fs::path& path : only ? *only : json_files(data_dir / "levels" / folder)) {
             Parsed parsed;
             parsed.path = path;
             parsed.body = text(path);
@@ -154,8 +177,7 @@ struct Reader {
                     files[i].level =
                         parse_level(*files[i].body, shown(files[i].path), files[i].problems);
         };
-        const size_t helpers =
-            std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+        const size_t helpers = std::min<size_t>(usable_cores(), 8) - 1;
         std::vector<std::thread> threads;
         for (size_t i = 0; i < helpers && i + 1 < files.size(); ++i)
             threads.emplace_back(work);
@@ -209,10 +231,28 @@ Content load_content(const std::filesystem::path& data_dir) {
     for (int mode = 1; mode <= kLevelModes; ++mode)
         reader.levels(mode, kLevelFolders[mode]);
     load_models(content, data_dir);
-    if (content.cars.empty())
-        content.missing.push_back("no playable car in " + (data_dir / "cars").generic_string());
-    if (content.levels[1].empty() && content.levels[2].empty() && content.levels[3].empty())
-        content.missing.push_back("no playable level in " + (data_dir / "levels").generic_string());
+    add_missing_lines(content, data_dir);
+    return content;
+}
+
+Content load_race_content(const std::filesystem::path& data_dir, int mode, int number) {
+    if (mode < 1 || mode > kLevelModes || number < 1 || number > kLevelsPerMode)
+        return load_content(data_dir);
+    Content content;
+    Reader reader{data_dir, content};
+    reader.environments();
+    reader.cars();
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d.json", number);
+    const std::vector<fs::path> named{data_dir / "levels" / kLevelFolders[mode] / name};
+    const size_t problems_before = content.problems.size();
+    reader.levels(mode, kLevelFolders[mode], &named);
+    // Anything but a clean file holding that very level is read as every file would be: the
+    // problems, the stand-in level and the messages are then those of a whole load.
+    if (content.problems.size() != problems_before || !content.level(mode, number))
+        return load_content(data_dir);
+    load_models(content, data_dir);
+    add_missing_lines(content, data_dir);
     return content;
 }
 
