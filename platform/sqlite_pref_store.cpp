@@ -358,7 +358,8 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
     // A new, empty file has nothing to protect while its header and table are first written:
     // the rollback journal and the log's first header need not be synced then (four syncs and
     // two of the folder, the costliest part of a first start). A power cut meanwhile leaves an
-    // empty file or none, made again next time. The header is synced once, before any save.
+    // empty file or none, made again next time. The main file is synced with the first
+    // checkpoint (a race's end, the exit), before which no save in the log is synced either.
     const bool fresh = attempt.lock.fd >= 0 && lock_info.st_size == 0;
     if (fresh) exec(db, "PRAGMA synchronous=OFF");
     std::string mode;
@@ -370,12 +371,9 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
                      printable(mode) + "'), every save is synced instead");
     rc = exec(db, kCreateTable);
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
-    if (fresh) {
-        if (::fdatasync(attempt.lock.fd) != 0)
-            return fail(SQLITE_IOERR,
-                        std::string("cannot sync the new file: ") + std::strerror(errno));
-        sync_folder_of(path);  // as SQLite does: where a folder cannot be synced, it goes on
-    }
+    // The new file's name, as SQLite would after making its journal; where a folder cannot be
+    // synced it goes on, as SQLite does.
+    if (fresh) sync_folder_of(path);
     // In WAL mode a NORMAL commit is in the log (the OS has it) when the write returns, which
     // survives the process dying; without WAL, FULL keeps every commit safe on its own.
     rc = exec(db, store.wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
