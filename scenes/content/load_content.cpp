@@ -121,8 +121,9 @@ struct Reader {
         return text;
     }
 
-    void environments() {
-        for (const fs::path& path : json_files(data_dir / "environments")) {
+    // `only`: those files of the folder instead of all of them.
+    void environments(const std::vector<fs::path>* only = nullptr) {
+        for (const fs::path& path : only ? *only : json_files(data_dir / "environments")) {
             const auto body = text(path);
             if (!body) continue;
             auto env = parse_environment(*body, shown(path), content.problems);
@@ -153,19 +154,19 @@ struct Reader {
         }
     }
 
-    // `only`: that one file of the folder instead of all of them.
-    void levels(int mode, const char* folder, const std::vector<fs::path>* only = nullptr) {
-        // Laying a track is the costly part of a level; the files are laid side by side, then
-        // taken in name order as if read one by one.
-        struct Parsed {
-            fs::path path;
-            std::optional<std::string> body;
-            std::optional<LevelData> level;
-            std::vector<ContentProblem> problems;
-        };
-        std::vector<Parsed> files;
-        for (const fs::path& path : only ? *only : json_files(data_dir / "levels" / folder)) {
-            Parsed parsed;
+    // Laying a track is the costly part of a level; the files are laid side by side, then
+    // taken in name order as if read one by one.
+    struct ParsedLevel {
+        fs::path path;
+        std::optional<std::string> body;
+        std::optional<LevelData> level;
+        std::vector<ContentProblem> problems;
+    };
+
+    std::vector<ParsedLevel> parse_levels(const std::vector<fs::path>& paths) {
+        std::vector<ParsedLevel> files;
+        for (const fs::path& path : paths) {
+            ParsedLevel parsed;
             parsed.path = path;
             parsed.body = text(path);
             files.push_back(std::move(parsed));
@@ -184,8 +185,17 @@ struct Reader {
         work();
         for (std::thread& thread : threads)
             thread.join();
+        return files;
+    }
 
-        for (Parsed& file : files) {
+    void levels(int mode, const char* folder) {
+        std::vector<ParsedLevel> files = parse_levels(json_files(data_dir / "levels" / folder));
+        add_levels(mode, folder, files);
+    }
+
+    // The parsed files of levels/<folder>, checked against what else is loaded, in name order.
+    void add_levels(int mode, const char* folder, std::vector<ParsedLevel>& files) {
+        for (ParsedLevel& file : files) {
             const fs::path& path = file.path;
             content.problems.insert(content.problems.end(), file.problems.begin(),
                                     file.problems.end());
@@ -240,16 +250,22 @@ Content load_race_content(const std::filesystem::path& data_dir, int mode, int n
         return load_content(data_dir);
     Content content;
     Reader reader{data_dir, content};
-    reader.environments();
-    reader.cars();
     char name[32];
     std::snprintf(name, sizeof name, "level_%02d.json", number);
-    const std::vector<fs::path> named{data_dir / "levels" / kLevelFolders[mode] / name};
-    const size_t problems_before = content.problems.size();
-    reader.levels(mode, kLevelFolders[mode], &named);
-    // Anything but a clean file holding that very level is read as every file would be: the
-    // problems, the stand-in level and the messages are then those of a whole load.
-    if (content.problems.size() != problems_before || !content.level(mode, number))
+    std::vector<Reader::ParsedLevel> own =
+        reader.parse_levels({data_dir / "levels" / kLevelFolders[mode] / name});
+    const std::optional<LevelData>& level = own.front().level;
+    // Anything but clean files holding that very level and its environment is read as every
+    // file would be: the problems, the stand-in level and the messages are then a whole load's.
+    if (!level || level->mode != mode || level->number != number) return load_content(data_dir);
+    std::snprintf(name, sizeof name, "env_%d.json", level->env_num);
+    const int env_num = level->env_num;
+    const std::vector<fs::path> own_environment{data_dir / "environments" / name};
+    reader.environments(&own_environment);
+    reader.cars();
+    reader.add_levels(mode, kLevelFolders[mode], own);
+    if (!content.problems.empty() || !content.environments.contains(env_num) ||
+        !content.level(mode, number))
         return load_content(data_dir);
     load_models(content, data_dir);
     add_missing_lines(content, data_dir);
