@@ -100,7 +100,12 @@ int GameApp::run() {
     engine.services().clock = &wall_clock;
     register_all_scenes(engine);
     // A broken content file costs only its own level or car; the game says so and goes on.
-    const Content content = load_content(options_.data_dir);
+    // A plain race ends with its result, so it reads its own level only; anything that may
+    // reach the menus (a flow, the demo, no race at all) reads every level.
+    const bool one_race = options_.race_level && !options_.flow_file && !options_.demo;
+    const Content content =
+        one_race ? load_race_content(options_.data_dir, options_.race_mode, *options_.race_level)
+                 : load_content(options_.data_dir);
     for (const ContentProblem& problem : content.problems)
         err_ << "vorrakin: content: " << problem.message() << '\n';
     for (const ContentProblem& problem : check_sound_files(options_.data_dir))

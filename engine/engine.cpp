@@ -89,8 +89,12 @@ void Engine::skip_frame_hook(const Script& script, FrameHook hook) {
     uint8_t& empty = empty_hooks_[type];
     if (empty & hook) return;
     empty |= hook;
+    // One type_info object per class: comparing addresses spares a name comparison per script
+    // (thousands in a race scene). Should a class ever have two, its other scripts keep the hook
+    // and only come back here, where the lookup above turns them away.
+    const std::type_info& class_info = typeid(script);
     for (size_t i = 0; i < scripts_.size(); ++i)
-        if (scripts_[i] && typeid(*scripts_[i]) == type) script_hooks_[i] &= ~hook;
+        if (scripts_[i] && &typeid(*scripts_[i]) == &class_info) script_hooks_[i] &= ~hook;
     hook_slots_stale_ = true;
 }
 

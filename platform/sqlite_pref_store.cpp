@@ -186,6 +186,15 @@ fs::path with_suffix(const fs::path& path, std::string_view suffix) {
     return out;
 }
 
+// Makes a file just made in the folder survive a power cut (its name is in the folder's data).
+void sync_folder_of(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // SQLite keeps its log and lock index next to the file; they belong to it and move with it, or a
 // fresh file would replay the old log.
 constexpr std::string_view kSideFiles[] = {"-wal", "-shm", "-journal"};
@@ -284,11 +293,12 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
     // The lock must hold the file the name stands for when SQLite opens it: another copy may have
     // moved a damaged file aside and started a new one under the name between our open and our
     // lock. Then the lock is on the old file, and the name is opened again.
+    struct stat lock_info {};
     for (int tries = 0; tries < 8; ++tries) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd < 0) break;  // the file cannot be opened for writing: SQLite says why below
         attempt.lock = FileLock(fd);
-        struct stat info {};
+        struct stat& info = lock_info;
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
             return fail(SQLITE_CANTOPEN, "it is not a regular file");
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -345,6 +355,13 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
         }
     }
 
+    // A new, empty file has nothing to protect while its header and table are first written:
+    // the rollback journal and the log's first header need not be synced then (four syncs and
+    // two of the folder, the costliest part of a first start). A power cut meanwhile leaves an
+    // empty file or none, made again next time. The main file is synced with the first
+    // checkpoint (a race's end, the exit), before which no save in the log is synced either.
+    const bool fresh = attempt.lock.fd >= 0 && lock_info.st_size == 0;
+    if (fresh) exec(db, "PRAGMA synchronous=OFF");
     std::string mode;
     rc = first_result(db, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
@@ -352,10 +369,14 @@ SqlitePrefStore::OpenAttempt SqlitePrefStore::open(const fs::path& path) {
     if (!store.wal_)
         Log::warning("saved progress: no write-ahead log on this file system (journal mode '" +
                      printable(mode) + "'), every save is synced instead");
+    rc = exec(db, kCreateTable);
+    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
+    // The new file's name, as SQLite would after making its journal; where a folder cannot be
+    // synced it goes on, as SQLite does.
+    if (fresh) sync_folder_of(path);
     // In WAL mode a NORMAL commit is in the log (the OS has it) when the write returns, which
     // survives the process dying; without WAL, FULL keeps every commit safe on its own.
     rc = exec(db, store.wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK) rc = exec(db, kCreateTable);
     if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
 
     sqlite3_stmt* raw = nullptr;

@@ -176,6 +176,8 @@ std::vector<FirstRunValue> main_menu_first_run_values() {
 std::vector<std::string> apply_first_run_values(PrefStore& store,
                                                 std::span<const FirstRunValue> values) {
     std::vector<std::string> written;
+    // The defaults of a first start go in as one save: one commit rather than one a value.
+    PrefChange change(store);
     for (const FirstRunValue& entry : values) {
         if (!entry.always && store.has(entry.key)) continue;
         store.write(entry.key, entry.value);

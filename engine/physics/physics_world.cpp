@@ -619,6 +619,17 @@ static std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, Ph
             part.m_vertexStride = sizeof(btVector3);
             part.m_vertexType = PHY_FLOAT;
             mesh->array.addIndexedMesh(part, PHY_INTEGER);
+            // The box around the triangles' corners, found in one pass; Bullet would otherwise
+            // find the same box with six passes over every triangle.
+            if (!mesh->indices.empty()) {
+                btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+                btVector3 high = -low;
+                for (int index : mesh->indices) {
+                    low.setMin(mesh->vertices[static_cast<size_t>(index)]);
+                    high.setMax(mesh->vertices[static_cast<size_t>(index)]);
+                }
+                mesh->array.setPremadeAabb(low, high);
+            }
             auto shape = std::make_unique<btBvhTriangleMeshShape>(&mesh->array, true);
             owner.meshes.push_back(std::move(mesh));
             return shape;

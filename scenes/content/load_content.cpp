@@ -1,7 +1,10 @@
 #include "scenes/content/load_content.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -19,6 +22,25 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLevelFolders[] = {"", "normal", "ramp", "pro"};  // by mode
+
+// The cores this process may run on: a run pinned to one core gains nothing from more threads.
+// (hardware_concurrency counts the machine's, whatever the affinity mask says.)
+size_t usable_cores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        const int count = CPU_COUNT(&cores);
+        if (count > 0) return static_cast<size_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void add_missing_lines(Content& content, const fs::path& data_dir) {
+    if (content.cars.empty())
+        content.missing.push_back("no playable car in " + (data_dir / "cars").generic_string());
+    if (content.levels[1].empty() && content.levels[2].empty() && content.levels[3].empty())
+        content.missing.push_back("no playable level in " + (data_dir / "levels").generic_string());
+}
 
 struct Reader {
     const fs::path& data_dir;
@@ -99,8 +121,9 @@ struct Reader {
         return text;
     }
 
-    void environments() {
-        for (const fs::path& path : json_files(data_dir / "environments")) {
+    // `only`: those files of the folder instead of all of them.
+    void environments(const std::vector<fs::path>* only = nullptr) {
+        for (const fs::path& path : only ? *only : json_files(data_dir / "environments")) {
             const auto body = text(path);
             if (!body) continue;
             auto env = parse_environment(*body, shown(path), content.problems);
@@ -131,18 +154,19 @@ struct Reader {
         }
     }
 
-    void levels(int mode, const char* folder) {
-        // Laying a track is the costly part of a level; the files are laid side by side, then
-        // taken in name order as if read one by one.
-        struct Parsed {
-            fs::path path;
-            std::optional<std::string> body;
-            std::optional<LevelData> level;
-            std::vector<ContentProblem> problems;
-        };
-        std::vector<Parsed> files;
-        for (const fs::path& path : json_files(data_dir / "levels" / folder)) {
-            Parsed parsed;
+    // Laying a track is the costly part of a level; the files are laid side by side, then
+    // taken in name order as if read one by one.
+    struct ParsedLevel {
+        fs::path path;
+        std::optional<std::string> body;
+        std::optional<LevelData> level;
+        std::vector<ContentProblem> problems;
+    };
+
+    std::vector<ParsedLevel> parse_levels(const std::vector<fs::path>& paths) {
+        std::vector<ParsedLevel> files;
+        for (const fs::path& path : paths) {
+            ParsedLevel parsed;
             parsed.path = path;
             parsed.body = text(path);
             files.push_back(std::move(parsed));
@@ -154,16 +178,24 @@ struct Reader {
                     files[i].level =
                         parse_level(*files[i].body, shown(files[i].path), files[i].problems);
         };
-        const size_t helpers =
-            std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+        const size_t helpers = std::min<size_t>(usable_cores(), 8) - 1;
         std::vector<std::thread> threads;
         for (size_t i = 0; i < helpers && i + 1 < files.size(); ++i)
             threads.emplace_back(work);
         work();
         for (std::thread& thread : threads)
             thread.join();
+        return files;
+    }
 
-        for (Parsed& file : files) {
+    void levels(int mode, const char* folder) {
+        std::vector<ParsedLevel> files = parse_levels(json_files(data_dir / "levels" / folder));
+        add_levels(mode, folder, files);
+    }
+
+    // The parsed files of levels/<folder>, checked against what else is loaded, in name order.
+    void add_levels(int mode, const char* folder, std::vector<ParsedLevel>& files) {
+        for (ParsedLevel& file : files) {
             const fs::path& path = file.path;
             content.problems.insert(content.problems.end(), file.problems.begin(),
                                     file.problems.end());
@@ -209,10 +241,34 @@ Content load_content(const std::filesystem::path& data_dir) {
     for (int mode = 1; mode <= kLevelModes; ++mode)
         reader.levels(mode, kLevelFolders[mode]);
     load_models(content, data_dir);
-    if (content.cars.empty())
-        content.missing.push_back("no playable car in " + (data_dir / "cars").generic_string());
-    if (content.levels[1].empty() && content.levels[2].empty() && content.levels[3].empty())
-        content.missing.push_back("no playable level in " + (data_dir / "levels").generic_string());
+    add_missing_lines(content, data_dir);
+    return content;
+}
+
+Content load_race_content(const std::filesystem::path& data_dir, int mode, int number) {
+    if (mode < 1 || mode > kLevelModes || number < 1 || number > kLevelsPerMode)
+        return load_content(data_dir);
+    Content content;
+    Reader reader{data_dir, content};
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d.json", number);
+    std::vector<Reader::ParsedLevel> own =
+        reader.parse_levels({data_dir / "levels" / kLevelFolders[mode] / name});
+    const std::optional<LevelData>& level = own.front().level;
+    // Anything but clean files holding that very level and its environment is read as every
+    // file would be: the problems, the stand-in level and the messages are then a whole load's.
+    if (!level || level->mode != mode || level->number != number) return load_content(data_dir);
+    std::snprintf(name, sizeof name, "env_%d.json", level->env_num);
+    const int env_num = level->env_num;
+    const std::vector<fs::path> own_environment{data_dir / "environments" / name};
+    reader.environments(&own_environment);
+    reader.cars();
+    reader.add_levels(mode, kLevelFolders[mode], own);
+    if (!content.problems.empty() || !content.environments.contains(env_num) ||
+        !content.level(mode, number))
+        return load_content(data_dir);
+    load_models(content, data_dir);
+    add_missing_lines(content, data_dir);
     return content;
 }
 

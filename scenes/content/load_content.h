@@ -15,6 +15,12 @@ namespace vk {
 
 Content load_content(const std::filesystem::path& data_dir);
 
+// What a race of one level needs: that level's own file, levels/<list>/level_NN.json, its
+// environment's, environments/env_N.json, and the cars. When any of them is missing, broken or
+// holds another number, this is load_content, so a race reports what it always did. The other
+// levels and environments are left unread.
+Content load_race_content(const std::filesystem::path& data_dir, int mode, int number);
+
 // "no playable level in DATA/levels/ramp" when that list loaded no level at all; else "".
 std::string missing_levels_of(const Content& content, const std::filesystem::path& data_dir,
                               int mode);

@@ -134,10 +134,12 @@ WavReadResult read_wav_file(const std::filesystem::path& file) {
     if (size > kMaxSoundFileBytes)
         return fail("file is " + std::to_string(size) + " bytes, more than a sound may be");
     // The header and the chunks before the samples sit at the start: a music file need not be read
-    // whole only to learn its length.
-    constexpr uintmax_t kHeaderBytes = 64 * 1024;
+    // whole only to learn its length. Most headers fit the first few KiB; long chunks before the
+    // samples take a second, larger read, then the whole file.
+    constexpr uintmax_t kHeaderBytes[] = {4 * 1024, 64 * 1024};
     std::ifstream in(file, std::ios::binary);
-    for (uintmax_t wanted = std::min(size, kHeaderBytes);; wanted = size) {
+    for (int attempt = 0;; ++attempt) {
+        const uintmax_t wanted = attempt < 2 ? std::min(size, kHeaderBytes[attempt]) : size;
         std::vector<uint8_t> bytes(static_cast<size_t>(wanted));
         in.seekg(0);
         if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted)))

@@ -594,5 +594,22 @@ TEST_F(AppBinary, SilentSoundsAndComputerCarsWithNoWayAreSaid) {
     }
 }
 
+// A race reads only its own level's file, so a broken one on disk must still be said when that
+// very level is raced, and the race falls back on a level that loads.
+TEST_F(AppBinary, ARacedLevelWhoseFileIsBrokenIsSaidAndAnotherIsPlayed) {
+    const fs::path data = folder_ / "data";
+    fs::copy(VK_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path level = data / "levels" / "normal" / "level_02.json";
+    std::ofstream(level, std::ios::binary) << "{\"mode\": 1, \"number\": 2,";
+    const ProgramRun raced = run({"--headless", "--prefs", prefs(), "--data", data.string(),
+                                  "--race", "2", "--autopilot", "--frames", "1"});
+    EXPECT_NE(raced.err.find("vorrakin: content: " + level.generic_string() + ": not valid JSON"),
+              std::string::npos)
+        << raced.err;
+    EXPECT_NE(raced.out.find("race: level 2 is not in the normal list; level 1 was played instead"),
+              std::string::npos)
+        << raced.out;
+}
+
 }  // namespace
 }  // namespace vk

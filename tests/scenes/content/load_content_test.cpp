@@ -95,6 +95,43 @@ TEST_F(LoadContentTest, BrokenLevelIsLeftOutAndTheRestLoads) {
     EXPECT_EQ(content.files_read, 5);
 }
 
+// A race reads its own level's and environment's files and leaves the others alone; when one of
+// them is broken, missing or holds another number, everything is read, so the race says what it
+// always said.
+TEST_F(LoadContentTest, ARaceReadsItsOwnLevelOrEverything) {
+    write_level("levels/normal/level_01.json", 1, 1);
+    write("levels/normal/level_02.json", "{\"mode\": 1, \"number\": 2,");
+    write_level("levels/normal/level_03.json", 1, 4);  // named for 3, holds 4
+    write_level("levels/normal/level_05.json", 1, 5, /*env=*/2);
+    json other_environment = test::sample_environment();
+    other_environment["number"] = 3;
+    write("environments/env_2.json", other_environment.dump());  // named for 2, holds 3
+    write_level("levels/ramp/level_01.json", 2, 1);
+
+    const Content own = load_race_content(dir, 1, 1);
+    EXPECT_TRUE(own.problems.empty()) << listed(own);
+    EXPECT_EQ(own.files_read, 3);  // the level, its environment, the car
+    EXPECT_NE(own.level(1, 1), nullptr);
+    EXPECT_EQ(own.level(2, 1), nullptr);
+    EXPECT_TRUE(own.missing.empty());
+
+    struct Case {
+        int mode, number;
+        const char* why;
+    };
+    for (const Case& c : {Case{1, 2, "its file is broken"}, Case{1, 3, "its file holds level 4"},
+                          Case{1, 5, "its environment's file holds another"},
+                          Case{1, 9, "it has no file"}, Case{0, 1, "no such list"}}) {
+        const Content whole = load_race_content(dir, c.mode, c.number);
+        EXPECT_EQ(whole.files_read, 8) << c.why;
+        EXPECT_TRUE(has_problem(whole, "normal/level_02.json", "", "not valid JSON"))
+            << c.why << "\n"
+            << listed(whole);
+        EXPECT_NE(whole.level(1, 4), nullptr) << c.why;
+        EXPECT_NE(whole.level(2, 1), nullptr) << c.why;
+    }
+}
+
 TEST_F(LoadContentTest, ChecksAcrossFiles) {
     write_level("levels/normal/level_01.json", 1, 1);
     write_level("levels/normal/level_01_copy.json", 1, 1);     // the same number again
