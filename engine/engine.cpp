@@ -93,8 +93,10 @@ void Engine::skip_frame_hook(const Script& script, FrameHook hook) {
     // (thousands in a race scene). Should a class ever have two, its other scripts keep the hook
     // and only come back here, where the lookup above turns them away.
     const std::type_info& class_info = typeid(script);
-    for (size_t i = 0; i < scripts_.size(); ++i)
-        if (scripts_[i] && &typeid(*scripts_[i]) == &class_info) script_hooks_[i] &= ~hook;
+    for (size_t i = 0; i < scripts_.size(); ++i) {
+        const Script* other = scripts_[i];
+        if (other && &typeid(*other) == &class_info) script_hooks_[i] &= ~hook;
+    }
     hook_slots_stale_ = true;
 }
 
