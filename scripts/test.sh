@@ -28,10 +28,11 @@ for preset in default asan; do
     # other window tests cover the same drawing code.
     # Likewise every level is raced in the normal build, and under the sanitizers the first four
     # of each list (both ways a level is written) stand for the rest; the whole matrix of every
-    # level with every car (--check-content --drive) runs in the normal build only.
+    # level with every car (--check-content --drive), the steering grid and the view through every
+    # level measure the driving and the picture, and run in the normal build only.
     skip=()
     [ "$preset" = asan ] &&
-        skip=(-E 'EnvironmentPictures|AShuttleLevelIsWonInTheSameTime|WindowMinimap|EveryLevelIsWonWithEveryCar|/(normal|ramp|pro)_([5-9]|1[0-9]|2[0-7])(_car_[0-9]+)? ')
+        skip=(-E 'EnvironmentPictures|AShuttleLevelIsWonInTheSameTime|WindowMinimap|SteeringGrid|ViewThroughLevels|EveryLevelIsWonWithEveryCar|/(normal|ramp|pro)_([5-9]|1[0-9]|2[0-7])(_car_[0-9]+)? ')
     "${display[@]}" ctest --preset "$preset" -j "$jobs" "${skip[@]}" | tee "$log"
     count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     passed=$((passed + ${count:-0}))
