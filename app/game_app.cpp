@@ -34,14 +34,19 @@ bool display_available() {
     return false;
 }
 
-std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note) {
+std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note,
+                                        const WindowModule** module) {
+    *module = nullptr;
     if (!options.headless && !display_available()) {
         // Without this SDL tries its other video drivers: a window nobody sees, and their chatter.
         *note = "vorrakin: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless";
     } else if (!options.headless) {
         std::string why_not;
-        if (const WindowModule* module = load_window_module(window_module_path(), &why_not))
-            if (auto window = module->open_window(options, &why_not)) return window;
+        if (const WindowModule* loaded = load_window_module(window_module_path(), &why_not))
+            if (auto window = loaded->open_window(options, &why_not)) {
+                *module = loaded;
+                return window;
+            }
         *note = "vorrakin: " + why_not + "; running headless";
     }
     // Fixed-step runs are for tests and measurements: as fast as the machine goes.
@@ -164,15 +169,14 @@ int GameApp::run() {
     engine.services().platform = &platform;
 
     std::string note;
-    std::unique_ptr<Frontend> frontend = make_frontend(options_, &note);
+    const WindowModule* window_module = nullptr;
+    std::unique_ptr<Frontend> frontend = make_frontend(options_, &note, &window_module);
     if (!note.empty()) err_ << note << '\n';
     // Sound goes with the window; a machine without an audio device plays silent.
     std::unique_ptr<AudioOutput> sound;
-    if (frontend->has_window()) {
+    if (window_module) {
         std::string why_not;
-        // The window came from the module, so the module is loaded already.
-        if (const WindowModule* module = load_window_module(window_module_path(), &why_not))
-            sound = module->open_sound(&why_not);
+        sound = window_module->open_sound(&why_not);
         if (sound)
             set_audio_output(sound.get());
         else

@@ -11,6 +11,8 @@
 
 namespace vk {
 
+struct WindowModule;
+
 class Frontend;
 
 constexpr int kProgressNotSaved = 3;
@@ -37,7 +39,9 @@ private:
 bool display_available();
 
 // The front-end the options ask for: the window unless --headless, and headless when no window can
-// be opened here, with *note saying why in one line.
-std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note);
+// be opened here, with *note saying why in one line. *module is the window module a window came
+// from, for its sound; null for a headless front-end.
+std::unique_ptr<Frontend> make_frontend(const Options& options, std::string* note,
+                                        const WindowModule** module);
 
 }  // namespace vk
